@@ -1,0 +1,232 @@
+#include "Form.h"
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "Controls.h"
+#include "Font.h"
+#include "Menu.h"
+#include "Timer.h"
+
+namespace kit {
+
+Form::Form(std::wstring className) : className_(std::move(className)) {}
+
+Form::~Form() = default;
+
+void Form::RegisterWindowClass() const {
+    const std::wstring name = WindowClassName();
+    WNDCLASSEXW wc = {sizeof(wc)};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &Form::WndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+    wc.hIconSm = wc.hIcon;
+    wc.lpszClassName = name.c_str();
+    if (!RegisterClassExW(&wc)) throw std::runtime_error("RegisterClassExW failed");
+}
+
+void Form::Create() {
+    RegisterWindowClass();
+    // Dialogs are owned by the main form, so they stay above it and off the taskbar.
+    Form* main = Application::Instance().MainForm();
+    HWND owner = (main && main != this) ? main->Handle() : nullptr;
+    DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    if (IsDialog()) style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+    HWND hwnd = CreateWindowExW(IsDialog() ? WS_EX_DLGMODALFRAME : 0, WindowClassName().c_str(),
+                                L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, owner,
+                                nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd) throw std::runtime_error("CreateWindowExW failed for a form");
+    CreateComponents();
+    FormCreate();
+}
+
+void Form::Destroy() {
+    if (!hwnd_) return;
+    FormDestroy();
+    // The menu bar belongs to its component, not to the window that shows it.
+    SetMenu(Handle(), nullptr);
+    hwnd_.reset();
+}
+
+std::wstring Form::Caption() const {
+    const int n = GetWindowTextLengthW(Handle());
+    std::wstring text(n + 1, L'\0');
+    text.resize(GetWindowTextW(Handle(), text.data(), n + 1));
+    return text;
+}
+
+void Form::SetCaption(const std::wstring& text) { SetWindowTextW(Handle(), text.c_str()); }
+
+bool Form::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
+
+void Form::Show() {
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+}
+
+void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+void Form::Close() {
+    if (modal_) {
+        if (CloseQuery()) modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    if (Application::Instance().MainForm() == this)
+        Application::Instance().Terminate();
+    else
+        Hide();
+}
+
+int Form::ShowModal() {
+    // Every other window of the program is disabled while the dialog runs its own loop;
+    // timers and socket notifications go on being dispatched by that loop.
+    Form* main = Application::Instance().MainForm();
+    const bool disableMain = main && main != this && IsWindowEnabled(main->Handle());
+    if (disableMain) EnableWindow(main->Handle(), FALSE);
+    modal_ = true;
+    modalResult_ = mrNone;
+    CenterOnScreen();
+    Show();
+    auto& app = Application::Instance();
+    while (modalResult_ == mrNone && !app.Terminated()) {
+        if (!app.HandleOneMessage()) break;
+    }
+    modal_ = false;
+    if (disableMain) EnableWindow(main->Handle(), TRUE);
+    Hide();
+    if (disableMain && main->Visible()) SetForegroundWindow(main->Handle());
+    return modalResult_;
+}
+
+void Form::SetSize(int width, int height) {
+    SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Form::Width() const {
+    RECT r{};
+    GetWindowRect(Handle(), &r);
+    return r.right - r.left;
+}
+
+int Form::Height() const {
+    RECT r{};
+    GetWindowRect(Handle(), &r);
+    return r.bottom - r.top;
+}
+
+void Form::CenterOnScreen() {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = Width(), h = Height();
+    const int x = work.left + ((work.right - work.left) - w) / 2;
+    const int y = work.top + ((work.bottom - work.top) - h) / 2;
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Component* Form::FindComponent(const std::wstring& name) const {
+    for (Component* c : order_)
+        if (c->Name() == name) return c;
+    return nullptr;
+}
+
+HFONT Form::Font() const { return UiFont(); }
+
+void Form::SetMainMenu(MainMenu* menu) {
+    mainMenu_ = menu;
+    SetMenu(Handle(), menu ? menu->Handle() : nullptr);
+}
+
+LRESULT Form::Relay(UINT msg, WPARAM wp, LPARAM lp) { return Dispatch(msg, wp, lp); }
+
+void Form::LayoutChildren(HWND parent) {
+    RECT rc{};
+    GetClientRect(parent, &rc);
+    for (auto& [hwnd, control] : controls_)
+        if (control->ParentHandle() == parent) control->ApplyAnchors(rc.right, rc.bottom);
+}
+
+bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void Form::OnCommand(WPARAM wp, LPARAM lp) {
+    if (lp == 0) {  // a menu item
+        auto it = menuItems_.find(LOWORD(wp));
+        if (it != menuItems_.end()) it->second->Click();
+        return;
+    }
+    auto it = controls_.find(reinterpret_cast<HWND>(lp));
+    if (it != controls_.end()) it->second->Command(HIWORD(wp));
+}
+
+LRESULT Form::OnNotify(NMHDR* hdr) {
+    auto it = controls_.find(hdr->hwndFrom);
+    if (it == controls_.end()) return 0;
+    LRESULT result = 0;
+    it->second->Notify(hdr, result);
+    return result;
+}
+
+LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    HWND hwnd = Handle();
+    LRESULT result = 0;
+    if (HandleMessage(msg, wp, lp, result)) return result;
+    switch (msg) {
+    case WM_COMMAND:
+        OnCommand(wp, lp);
+        return 0;
+    case WM_NOTIFY:
+        return OnNotify(reinterpret_cast<NMHDR*>(lp));
+    case WM_TIMER: {
+        auto it = timers_.find(wp);
+        if (it != timers_.end()) it->second->Tick();
+        return 0;
+    }
+    case WM_SIZE:
+        if (wp != SIZE_MINIMIZED) {
+            LayoutChildren(hwnd);
+            FormResize();
+        }
+        return 0;
+    case WM_SHOWWINDOW:
+        if (lp == 0) wp ? FormShow() : FormHide();
+        break;
+    case WM_GETMINMAXINFO:
+        if (minWidth_ > 0) reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize.x = minWidth_;
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        form->hwnd_.reset(hwnd);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCDESTROY && form) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        form->hwnd_.release();
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    if (!form || !form->Handle()) return DefWindowProcW(hwnd, msg, wp, lp);
+    // An exception must not cross the window procedure into the system: report it and
+    // let the program go on.
+    try {
+        return form->Dispatch(msg, wp, lp);
+    } catch (const std::exception& e) {
+        Application::Instance().HandleException(e);
+    } catch (...) {
+        Application::Instance().HandleUnknownException();
+    }
+    return 0;
+}
+
+}  // namespace kit

@@ -1,0 +1,127 @@
+#include "ListView.h"
+
+#include <commctrl.h>
+
+#include "Menu.h"
+
+namespace kit {
+
+ListView::ListView(Form* owner, std::wstring name, HWND parent, Bounds b, Options o)
+    : Control(owner, std::move(name), Kind::ListView, parent, b, L"",
+              {WC_LISTVIEWW,
+               WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | DWORD(o.multiSelect ? 0 : LVS_SINGLESEL) |
+                   DWORD(o.readOnly ? 0 : LVS_EDITLABELS),
+               WS_EX_CLIENTEDGE, false}) {
+    ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT);
+}
+
+void ListView::AddColumn(const std::wstring& caption, int width) {
+    LVCOLUMNW col = {};
+    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    std::wstring text = caption;
+    col.pszText = text.data();
+    col.cx = width;
+    col.iSubItem = ColumnCount();
+    SendMessageW(hwnd_, LVM_INSERTCOLUMNW, col.iSubItem, reinterpret_cast<LPARAM>(&col));
+}
+
+int ListView::ColumnCount() const {
+    HWND header = ListView_GetHeader(hwnd_);
+    return header ? Header_GetItemCount(header) : 0;
+}
+
+std::wstring ListView::ColumnCaption(int index) const {
+    wchar_t buf[260] = {};
+    LVCOLUMNW col = {};
+    col.mask = LVCF_TEXT;
+    col.pszText = buf;
+    col.cchTextMax = 260;
+    SendMessageW(hwnd_, LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&col));
+    return buf;
+}
+
+void ListView::SetColumnCaption(int index, const std::wstring& caption) {
+    LVCOLUMNW col = {};
+    col.mask = LVCF_TEXT;
+    std::wstring text = caption;
+    col.pszText = text.data();
+    SendMessageW(hwnd_, LVM_SETCOLUMNW, index, reinterpret_cast<LPARAM>(&col));
+}
+
+int ListView::ColumnWidth(int index) const { return ListView_GetColumnWidth(hwnd_, index); }
+
+void ListView::SetColumnWidth(int index, int width) { ListView_SetColumnWidth(hwnd_, index, width); }
+
+int ListView::RowCount() const { return ListView_GetItemCount(hwnd_); }
+
+int ListView::AddRow(const std::wstring& caption) {
+    const int index = RowCount();
+    InsertRow(index, caption);
+    return index;
+}
+
+void ListView::InsertRow(int index, const std::wstring& caption) {
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    std::wstring text = caption;
+    item.pszText = text.data();
+    SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void ListView::DeleteRow(int index) { ListView_DeleteItem(hwnd_, index); }
+
+void ListView::ClearRows() { ListView_DeleteAllItems(hwnd_); }
+
+std::wstring ListView::Cell(int row, int column) const {
+    std::wstring text(1024, L'\0');
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const LRESULT n = SendMessageW(hwnd_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    text.resize(n);
+    return text;
+}
+
+void ListView::SetCell(int row, int column, const std::wstring& text) {
+    LVITEMW item = {};
+    item.iSubItem = column;
+    std::wstring copy = text;
+    item.pszText = copy.data();
+    SendMessageW(hwnd_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+}
+
+int ListView::ItemIndex() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
+
+void ListView::SetItemIndex(int index) {
+    ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (index >= 0) ListView_SetItemState(hwnd_, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+int ListView::SelCount() const { return ListView_GetSelectedCount(hwnd_); }
+
+bool ListView::Selected(int row) const {
+    return (ListView_GetItemState(hwnd_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+void ListView::SetSelected(int row, bool selected) {
+    ListView_SetItemState(hwnd_, row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void ListView::Notify(NMHDR* hdr, LRESULT&) {
+    switch (hdr->code) {
+    case NM_DBLCLK:
+        if (OnDblClick) OnDblClick(this);
+        break;
+    case NM_RCLICK:
+        if (popup_) {
+            POINT pt;
+            GetCursorPos(&pt);
+            popup_->Popup(pt.x, pt.y);
+        }
+        break;
+    }
+}
+
+}  // namespace kit
