@@ -1,0 +1,69 @@
+#include "ModulePath.h"
+
+#include <algorithm>
+
+#include "Handles.h"
+
+namespace stvx {
+
+namespace {
+
+using EnumProcessesFn = BOOL(WINAPI*)(DWORD* Ids, DWORD Bytes, DWORD* Needed);
+using GetModuleFileNameExWFn = DWORD(WINAPI*)(HANDLE Process, HMODULE Module, LPWSTR Name,
+                                              DWORD Chars);
+
+// psapi.dll, loaded once and kept for the program's lifetime.
+struct PsApi {
+    proc::UniqueLibrary library;
+    EnumProcessesFn enumProcesses = nullptr;
+    GetModuleFileNameExWFn getModuleFileNameExW = nullptr;
+
+    PsApi() : library(LoadLibraryW(L"psapi.dll")) {
+        if (!library) return;
+        enumProcesses = reinterpret_cast<EnumProcessesFn>(
+            reinterpret_cast<void*>(GetProcAddress(library.get(), "EnumProcesses")));
+        getModuleFileNameExW = reinterpret_cast<GetModuleFileNameExWFn>(
+            reinterpret_cast<void*>(GetProcAddress(library.get(), "GetModuleFileNameExW")));
+    }
+};
+
+const PsApi& LoadedPsApi() {
+    static const PsApi api;
+    return api;
+}
+
+constexpr DWORD kQueryAndRead = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
+constexpr wchar_t kNtPrefix[] = L"\\??\\";
+
+}  // namespace
+
+bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
+    const PsApi& api = LoadedPsApi();
+    if (!api.getModuleFileNameExW) return false;
+    // A process that cannot be opened is simply not listed: no report, by design.
+    const proc::UniqueKernelHandle process = proc::OpenProcessHandle(kQueryAndRead, ProcessID);
+    if (!process) return false;
+    wchar_t buffer[kModulePathChars + 1] = {};
+    const DWORD n = api.getModuleFileNameExW(process.get(), nullptr, buffer, kModulePathChars);
+    if (n == 0) return false;
+    Path.assign(buffer, std::min(n, kModulePathChars));
+    return true;
+}
+
+std::wstring DropNtPrefix(std::wstring Path) {
+    if (Path.starts_with(kNtPrefix)) Path.erase(0, std::size(kNtPrefix) - 1);
+    return Path;
+}
+
+std::vector<DWORD> EnumProcessIds() {
+    const PsApi& api = LoadedPsApi();
+    if (!api.enumProcesses) return {};
+    std::vector<DWORD> ids(kPsApiMaxProcesses);
+    DWORD needed = 0;
+    if (!api.enumProcesses(ids.data(), kPsApiMaxProcesses * sizeof(DWORD), &needed)) return {};
+    ids.resize(std::min<DWORD>(needed / sizeof(DWORD), kPsApiMaxProcesses));
+    std::erase(ids, 0u);
+    return ids;
+}
+
+}  // namespace stvx

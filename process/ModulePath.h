@@ -1,0 +1,30 @@
+// Reading a process's executable path, and the PsAPI process list. psapi.dll is loaded
+// on first use; without it no path can be read and the list is empty.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace stvx {
+
+// Longest module path read: 259 characters, into a buffer of 260.
+constexpr DWORD kModulePathChars = 259;
+// Size of the PsAPI id array; processes beyond it are not seen.
+constexpr DWORD kPsApiMaxProcesses = 2049;
+
+// The module path of the process's executable as the system reports it, at most
+// kModulePathChars characters; false (and nothing read) when the process cannot be
+// opened for query and read, or its path cannot be read.
+bool ReadModulePath(DWORD ProcessID, std::wstring& Path);
+
+// Paths of processes started through the native API may carry the NT prefix "\??\";
+// this drops it, so the path reads as the Win32 path.
+std::wstring DropNtPrefix(std::wstring Path);
+
+// The process ids of EnumProcesses in array order, id 0 left out; empty when psapi.dll
+// cannot be loaded or EnumProcesses fails.
+std::vector<DWORD> EnumProcessIds();
+
+}  // namespace stvx

@@ -1,0 +1,37 @@
+// The native process query (NtQuerySystemInformation, class SystemProcessInformation):
+// the entry point, resolved once from ntdll, and the buffer rule that grows the query
+// buffer until the system's answer fits.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <vector>
+
+namespace stvx {
+
+// The Windows signature: information class, buffer, its length in bytes, the length the
+// system needs. Returns an NTSTATUS (success when not negative).
+using NtQuerySystemInformationFn = LONG(NTAPI*)(ULONG InformationClass, PVOID Buffer,
+                                                  ULONG Length, PULONG Needed);
+
+constexpr ULONG kSystemProcessInformation = 5;
+constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+// Growth of the query buffer when the system's Needed size was not enough.
+constexpr ULONG kQueryBufferGrowth = 0x8000;
+
+// The entry point from ntdll (NtQuerySystemInformation, else ZwQuerySystemInformation),
+// or null. Resolved on the first call and never changed afterwards.
+NtQuerySystemInformationFn NtQuerySystemInformationProc();
+
+// Resolves the entry point at program start, before any snapshot is taken.
+void uProcessInitialization();
+
+// The process ids of the system's answer, in record order. Each attempt queries with
+// the present buffer; on STATUS_INFO_LENGTH_MISMATCH it retries at once with the Needed
+// size the system reported, then grows the buffer by kQueryBufferGrowth and tries again,
+// without a limit. Empty optional: no entry point, or a status other than a success or
+// the length mismatch. Allocation failures propagate; the buffer is freed on every path.
+std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query);
+
+}  // namespace stvx

@@ -1,0 +1,86 @@
+#include "ProcessList.h"
+
+#include "Handles.h"
+#include "ModulePath.h"
+#include "Privilege.h"
+#include "SamePath.h"
+#include "ShellSort.h"
+
+namespace stvx {
+
+int32_t CompareImagePath(const std::wstring& A, const std::wstring& B) {
+    // CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN are 1, 2, 3.
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A.data(),
+                          static_cast<int>(A.size()), B.data(), static_cast<int>(B.size())) -
+           CSTR_EQUAL;
+}
+
+TProcessList::TProcessList(TProcessListMode Mode, NtQuerySystemInformationFn Query)
+    : FQuery(Query) {
+    if (Mode == pmAuto)
+        LoadAuto();
+    else if (Mode == pmNtQuery)
+        LoadByNtQuery();
+    else
+        LoadByPsApi();
+    Sort();
+}
+
+TProcessList::TProcessList(std::vector<TProcessEntry> Entries)
+    : FQuery(nullptr), FList(std::move(Entries)) {
+    Sort();
+}
+
+void TProcessList::LoadAuto() {
+    if (!LoadByNtQuery()) LoadByPsApi();
+}
+
+bool TProcessList::LoadByNtQuery() {
+    Clear();
+    const auto ids = QueryProcessIds(FQuery);
+    if (!ids) return false;
+    for (DWORD id : *ids) AddProcess(id);
+    return true;
+}
+
+void TProcessList::LoadByPsApi() {
+    Clear();
+    for (DWORD id : EnumProcessIds()) AddProcess(id);
+}
+
+void TProcessList::AddProcess(DWORD ProcessID) {
+    std::wstring path;
+    if (!ReadModulePath(ProcessID, path)) return;
+    FList.push_back({ProcessID, DropNtPrefix(std::move(path)), Count()});
+}
+
+void TProcessList::Sort() {
+    ShellSortSlots(
+        Count(), [&](int32_t i) -> int32_t& { return FList[i].SortIndex; },
+        [&](int32_t a, int32_t b) {
+            return CompareImagePath(FList[a].ImagePath, FList[b].ImagePath) < 0;
+        });
+}
+
+int TProcessList::IndexOfPath(const std::wstring& Path) const {
+    const int32_t found = BinarySearchSlots(
+        Count(), [&](int32_t i) { return FList[i].SortIndex; },
+        [&](int32_t k) { return CompareImagePath(Path, FList[k].ImagePath); });
+    if (found >= 0) return found;
+    for (int i = 0; i < Count(); ++i)
+        if (SamePath(FList[i].ImagePath, Path)) return i;
+    return -1;
+}
+
+void TProcessList::Terminate(int Index) const {
+    TerminateWithDebugPrivilege(GetItem(Index).ProcessID);
+}
+
+void TProcessList::SetAffinity(int Index, DWORD Mask) const {
+    const proc::UniqueKernelHandle process =
+        proc::OpenProcessHandle(PROCESS_SET_INFORMATION, GetItem(Index).ProcessID);
+    // A refused mask is silent; the check pass re-applies it every pass.
+    if (process) SetProcessAffinityMask(process.get(), Mask);
+}
+
+}  // namespace stvx

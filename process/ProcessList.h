@@ -1,0 +1,76 @@
+// A point-in-time picture of the running processes with the path of their executable,
+// sorted for lookup by path. The check pass takes one per pass, so that each server's
+// lookup is a search over texts instead of a fresh enumeration.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "NativeQuery.h"
+
+namespace stvx {
+
+struct TProcessEntry {
+    DWORD ProcessID = 0;
+    std::wstring ImagePath;  // module path, at most 259 characters, without "\??\"
+    int32_t SortIndex = 0;   // one slot of the sort permutation
+};
+
+// How a snapshot is loaded: native query with PsAPI as fallback, native only, PsAPI only
+// (any other value).
+using TProcessListMode = uint8_t;
+constexpr TProcessListMode pmAuto = 0;
+constexpr TProcessListMode pmNtQuery = 1;
+constexpr TProcessListMode pmPsApi = 2;
+
+// Contract: filled and sorted in the constructor, read-only afterwards; GUI thread only.
+// Processes that cannot be opened for query and read, or whose path cannot be read, are
+// left out silently. Entries keep the order in which they were added; the sorted order
+// lives in their SortIndex slots. GetItem throws std::out_of_range for a bad index;
+// Terminate and SetAffinity fail silently (the process may have ended meanwhile).
+class TProcessList {
+public:
+    explicit TProcessList(TProcessListMode Mode = pmAuto,
+                          NtQuerySystemInformationFn Query = NtQuerySystemInformationProc());
+    // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
+    // are reset). Lets callers and tests look up paths that no real process runs.
+    explicit TProcessList(std::vector<TProcessEntry> Entries);
+
+    TProcessList(const TProcessList&) = delete;
+    TProcessList& operator=(const TProcessList&) = delete;
+
+    int Count() const { return static_cast<int>(FList.size()); }
+    // The entry at list position Index (list order, not sorted order).
+    const TProcessEntry& GetItem(int Index) const { return FList.at(Index); }
+
+    void Clear() { FList.clear(); }
+    void LoadAuto();
+    // False, with the list empty, when there is no entry point or the query failed.
+    bool LoadByNtQuery();
+    void LoadByPsApi();
+
+    // List position of a process whose executable is the file Path, or -1: a binary
+    // search by path ignoring case, then, when it misses, a scan by file identity
+    // (SamePath), which opens two files per listed process.
+    int IndexOfPath(const std::wstring& Path) const;
+
+    // EnableDebugPrivilege, then terminates the process of entry Index with exit code 0.
+    void Terminate(int Index) const;
+    void SetAffinity(int Index, DWORD Mask) const;
+
+private:
+    void AddProcess(DWORD ProcessID);
+    void Sort();
+
+    NtQuerySystemInformationFn FQuery;
+    std::vector<TProcessEntry> FList;
+};
+
+// The snapshot's order of paths: CompareStringW in the user's locale, ignoring case;
+// negative, zero or positive.
+int32_t CompareImagePath(const std::wstring& A, const std::wstring& B);
+
+}  // namespace stvx

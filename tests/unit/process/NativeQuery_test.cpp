@@ -1,0 +1,131 @@
+// The buffer rule of the native process query, driven by a scripted query function.
+#include "NativeQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace stvx;
+
+namespace {
+
+// Byte places in the 64-bit SYSTEM_PROCESS_INFORMATION, written by hand so that a wrong
+// layout in the reader shows.
+constexpr size_t kNextEntryAt = 0;
+constexpr size_t kProcessIdAt = 0x50;
+
+struct Script {
+    std::vector<ULONG> needed;  // per call while failing: the Needed size to report
+    size_t failures = 0;        // calls answered with failStatus first
+    LONG failStatus = kStatusInfoLengthMismatch;
+    std::vector<DWORD> pids;          // records of the final answer
+    std::vector<ULONG> recordSizes;   // byte length of each record (its NextEntryOffset)
+    std::vector<ULONG> sizesSeen;
+};
+Script script;
+
+LONG NTAPI ScriptedQuery(ULONG infoClass, PVOID buffer, ULONG length, PULONG needed) {
+    EXPECT_EQ(infoClass, kSystemProcessInformation);
+    const size_t call = script.sizesSeen.size();
+    script.sizesSeen.push_back(length);
+    if (call < script.failures) {
+        if (call < script.needed.size()) *needed = script.needed[call];
+        return script.failStatus;
+    }
+    // After the scripted failures the answer is honest: too small a buffer gets the
+    // mismatch and the exact size needed.
+    ULONG total = 0;
+    for (ULONG size : script.recordSizes) total += size;
+    if (length < total) {
+        *needed = total;
+        return kStatusInfoLengthMismatch;
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    size_t at = 0;
+    for (size_t i = 0; i < script.pids.size(); ++i) {
+        const ULONG next = i + 1 < script.pids.size() ? script.recordSizes[i] : 0;
+        std::memcpy(bytes + at + kNextEntryAt, &next, sizeof next);
+        const ULONG_PTR pid = script.pids[i];
+        std::memcpy(bytes + at + kProcessIdAt, &pid, sizeof pid);
+        at += script.recordSizes[i];
+    }
+    return 0;
+}
+
+void Reset(Script s) {
+    script = std::move(s);
+    if (script.recordSizes.empty()) script.recordSizes.assign(script.pids.size(), 0x100);
+}
+
+struct BufferRuleCase {
+    const char* name;
+    size_t failures;
+    std::vector<ULONG> needed;
+    std::vector<ULONG> expectedSizes;
+};
+
+class BufferRule : public testing::TestWithParam<BufferRuleCase> {};
+
+TEST_P(BufferRule, TriesNeededThenGrowsFromIt) {
+    const BufferRuleCase& c = GetParam();
+    Reset({.needed = c.needed, .failures = c.failures, .pids = {4, 8, 12}});
+    const auto ids = QueryProcessIds(&ScriptedQuery);
+    ASSERT_TRUE(ids.has_value());
+    EXPECT_EQ(script.sizesSeen, c.expectedSizes);
+    EXPECT_EQ(*ids, (std::vector<DWORD>{4, 8, 12}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BufferRule,
+    testing::Values(
+        BufferRuleCase{"NeededFitsAtOnce", 0, {}, {0, 768}},
+        // The retry's own Needed is not used: growth starts from the size just tried.
+        BufferRuleCase{"NeededTooSmall", 1, {100}, {0, 100, 32868}},
+        BufferRuleCase{"NoNeededGrowsFromZero", 3, {0, 0, 0}, {0, 32768, 65536, 98304}},
+        // The immediate retry with Needed fails; growth starts from that Needed size,
+        // and the next attempt's own Needed is tried again at once.
+        BufferRuleCase{"NeededThenNeededPlusStep",
+                       4,
+                       {5000, 6000, 7000, 8000},
+                       {0, 5000, 37768, 7000, 39768}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NativeQuery, OtherStatusFailsEvenAfterMismatches) {
+    Reset({.failures = 1, .failStatus = static_cast<LONG>(0xC0000022) /* access denied */,
+           .pids = {4}});
+    EXPECT_FALSE(QueryProcessIds(&ScriptedQuery).has_value());
+    EXPECT_EQ(script.sizesSeen.size(), 1u);
+    // A mismatch first, then another status: the query gives up at that status.
+    struct Mixed {
+        static LONG NTAPI Query(ULONG, PVOID, ULONG length, PULONG) {
+            script.sizesSeen.push_back(length);
+            return script.sizesSeen.size() == 1 ? kStatusInfoLengthMismatch
+                                                : static_cast<LONG>(0xC0000017);
+        }
+    };
+    Reset({});
+    EXPECT_FALSE(QueryProcessIds(&Mixed::Query).has_value());
+    EXPECT_EQ(script.sizesSeen, (std::vector<ULONG>{0, 32768}));
+}
+
+TEST(NativeQuery, NoEntryPointFails) { EXPECT_FALSE(QueryProcessIds(nullptr).has_value()); }
+
+TEST(NativeQuery, WalkFollowsNextEntryOffsets) {
+    // Records of differing lengths, as the system writes them (threads follow each one).
+    Reset({.pids = {0, 4, 0x12345678, 96}, .recordSizes = {0x100, 0x1C8, 0x58, 0x100}});
+    const auto ids = QueryProcessIds(&ScriptedQuery);
+    ASSERT_TRUE(ids.has_value());
+    EXPECT_EQ(*ids, (std::vector<DWORD>{0, 4, 0x12345678, 96}));
+}
+
+TEST(NativeQuery, RealSystemListsThisProcess) {
+    const auto query = NtQuerySystemInformationProc();
+    ASSERT_NE(query, nullptr);
+    const auto ids = QueryProcessIds(query);
+    ASSERT_TRUE(ids.has_value());
+    EXPECT_NE(std::find(ids->begin(), ids->end(), GetCurrentProcessId()), ids->end());
+}
+
+}  // namespace
