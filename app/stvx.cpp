@@ -1,3 +1,74 @@
+// Program entry: chooses between service mode, handing a second start over to the
+// running desktop instance, and desktop mode.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include <memory>
+
+#include "Application.h"
+#include "Controls.h"
+#include "MessageTable.h"
+#include "ServiceMode.h"
+#include "uAbout.h"
+#include "uAddServer.h"
+#include "uEditTaskSchedule.h"
+#include "uMain.h"
+#include "uOptions.h"
+#include "uTaskScheduleList.h"
+#include "uTypes.h"
+
+namespace stvx {
+namespace {
+
+// The six forms, in the order the rest of the start relies on: the main form first (its
+// creation sets up the program folder and the server list), the server dialog before the
+// list is loaded, the options dialog before the settings are read.
+void CreateForms(kit::Application& app) {
+    frmStavrix = app.CreateForm(std::make_unique<TfrmStavrix>());
+    frmAddServer = app.CreateForm(std::make_unique<TfrmAddServer>());
+    frmAbout = app.CreateForm(std::make_unique<TfrmAbout>());
+    frmOptions = app.CreateForm(std::make_unique<TfrmOptions>());
+    frmTaskScheduleList = app.CreateForm(std::make_unique<TfrmTaskScheduleList>());
+    frmEditTaskSchedule = app.CreateForm(std::make_unique<TfrmEditTaskSchedule>());
+}
+
+// The start steps shared by both running modes.
+void CommonSteps() {
+    // A failing step skips the ones after it; the program still starts.
+    try {
+        if (ServerList->Count() > 0) frmStavrix->lvServerList->SetItemIndex(0);
+    } catch (...) {
+        // Dropped on purpose: a damaged list or a failing first pass must not stop the start.
+    }
+}
+
+bool HandOverToRunningInstance() {
+    HWND running = FindWindowW(L"TfrmStavrix.UnicodeClass", MainCaption);
+    if (!running) return false;
+    SendMessageA(running, WM_SECOND_INSTANCE, 0, 0);
+    return true;
+}
+
+}  // namespace
+
+int ProgramMain() {
+    kit::InitControls();
+    auto& app = kit::Application::Instance();
+    if (IsServiceCommandLine() || IsServiceAccount()) {
+        app.SetTitle(ProductTitle);
+        CreateForms(app);
+        CommonSteps();
+        // The service framework's run loop takes over here once service mode exists.
+        app.DestroyForms();
+        return 0;
+    }
+    if (HandOverToRunningInstance()) return 0;
+    app.SetTitle(ProductTitle);
+    CreateForms(app);
+    CommonSteps();
+    app.Run();
+    return 0;
+}
+
+}  // namespace stvx
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return stvx::ProgramMain(); }

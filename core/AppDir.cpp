@@ -1,0 +1,7 @@
+#include "AppDir.h"
+
+namespace stvx {
+
+std::wstring AppDir;
+
+}  // namespace stvx

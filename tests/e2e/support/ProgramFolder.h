@@ -1,0 +1,62 @@
+// End-to-end test support: a temporary program folder with a copy of stvx.exe, and the
+// running program in it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+// A Unix path of the build (as CMake knows it) as a Windows path under Wine's Z: drive.
+std::wstring HostPath(const char* unixPath);
+
+// A fresh folder under %TEMP% with stvx.exe copied in; removed with everything in it.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const std::wstring& Path() const { return path_; }  // ends with a backslash
+    std::wstring Exe() const { return path_ + L"stvx.exe"; }
+
+private:
+    std::wstring path_;
+};
+
+// One started process; ended (TerminateProcess) when still running at destruction.
+class Process {
+public:
+    Process(const std::wstring& exe, const std::wstring& folder);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return id_; }
+    // True when the process ended within the time; its exit code is then stored.
+    bool WaitForExit(DWORD ms);
+    DWORD ExitCode() const { return exitCode_; }
+
+private:
+    HANDLE handle_ = nullptr;
+    DWORD id_ = 0;
+    DWORD exitCode_ = STILL_ACTIVE;
+};
+
+// Polls `condition` every 50 ms until it holds or `ms` have passed.
+template <typename F>
+bool WaitFor(F condition, DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(50);
+    }
+}
+
+// Top-level windows of this class and caption (any process).
+int CountWindows(const wchar_t* windowClass, const wchar_t* caption);
+
+}  // namespace e2e

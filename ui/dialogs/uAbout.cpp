@@ -1,0 +1,7 @@
+#include "uAbout.h"
+
+namespace stvx {
+
+TfrmAbout* frmAbout = nullptr;
+
+}  // namespace stvx

@@ -1,0 +1,15 @@
+// The About box.
+#pragma once
+
+#include "Form.h"
+
+namespace stvx {
+
+class TfrmAbout : public kit::Form {
+public:
+    TfrmAbout() : kit::Form(L"TfrmAbout") {}
+};
+
+extern TfrmAbout* frmAbout;
+
+}  // namespace stvx

@@ -1,0 +1,7 @@
+#include "uAddServer.h"
+
+namespace stvx {
+
+TfrmAddServer* frmAddServer = nullptr;
+
+}  // namespace stvx

@@ -1,0 +1,7 @@
+#include "uEditTaskSchedule.h"
+
+namespace stvx {
+
+TfrmEditTaskSchedule* frmEditTaskSchedule = nullptr;
+
+}  // namespace stvx

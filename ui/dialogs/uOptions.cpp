@@ -1,0 +1,7 @@
+#include "uOptions.h"
+
+namespace stvx {
+
+TfrmOptions* frmOptions = nullptr;
+
+}  // namespace stvx

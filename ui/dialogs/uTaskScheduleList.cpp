@@ -1,0 +1,7 @@
+#include "uTaskScheduleList.h"
+
+namespace stvx {
+
+TfrmTaskScheduleList* frmTaskScheduleList = nullptr;
+
+}  // namespace stvx

@@ -1,0 +1,87 @@
+// The main form's creation and destruction, and its shell: showing, hiding, closing,
+// Exit, Windows shutting down, and the request of a second start.
+#include "uMain.h"
+
+#include "AppDir.h"
+#include "MessageTable.h"
+#include "uTypes.h"
+
+namespace stvx {
+
+TfrmStavrix* frmStavrix = nullptr;
+
+namespace {
+
+std::wstring ExecutableFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+void TfrmStavrix::FormCreate() {
+    FServiceMode = false;
+    FExiting = false;
+    AppDir = ExecutableFolder();
+    SetCaption(MainCaption);
+    FCurrentLanguageItem = nullptr;
+    ServerList = std::make_unique<TServerList>();
+    lvServerList->ClearRows();
+    memLogs->Clear();
+    pgcMain->SetActivePageIndex(0);
+}
+
+void TfrmStavrix::FormDestroy() {
+    ServerList.reset();  // frees every record, in list order
+}
+
+// Show window: to the foreground when already on screen, else back from the tray.
+void TfrmStavrix::ctiTrayClick(kit::Component*) {
+    if (Visible()) {
+        SetForegroundWindow(Handle());
+        return;
+    }
+    kit::Application::Instance().Restore();
+    Show();
+}
+
+void TfrmStavrix::menuExitClick(kit::Component*) {
+    FExiting = true;
+    Close();
+}
+
+bool TfrmStavrix::CloseQuery() {
+    // The close box only sends the window away; the program ends by Exit or shutdown.
+    Hide();
+    return FExiting && !FServiceMode;
+}
+
+void TfrmStavrix::WMSecondInstance() { ctiTrayClick(nullptr); }
+
+void TfrmStavrix::WMQueryEndSession(LRESULT& result) {
+    FExiting = true;
+    result = 1;
+}
+
+bool TfrmStavrix::HandleMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+    switch (msg) {
+    case WM_SECOND_INSTANCE:
+        WMSecondInstance();
+        result = 0;
+        return true;
+    case WM_QUERYENDSESSION:
+        WMQueryEndSession(result);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace stvx

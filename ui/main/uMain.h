@@ -1,0 +1,75 @@
+// The main window: server list, log page, status bar, menus, tray icon and the timers
+// that drive the watchdog. Its shell behaviour, its commands and its monitoring live in
+// separate files of this one class.
+#pragma once
+
+#include "Application.h"
+#include "Controls.h"
+#include "Form.h"
+#include "Menu.h"
+#include "Timer.h"
+#include "TntListViewEx.h"
+
+namespace stvx {
+
+// Sent by a second start of the program to the running instance's main window.
+constexpr UINT WM_SECOND_INSTANCE = WM_USER + 1;
+
+class TfrmStavrix : public kit::Form {
+public:
+    TfrmStavrix() : kit::Form(L"TfrmStavrix") {}
+
+    // Fields, in declared order.
+    bool FExiting = false;
+    kit::MenuItem* FCurrentLanguageItem = nullptr;
+    bool FServiceMode = false;
+
+    // Components.
+    kit::MainMenu* MainMenu1 = nullptr;
+    kit::MenuItem *menuFile = nullptr, *menuInstallService = nullptr, *menuUninstallService = nullptr,
+                  *N1 = nullptr, *menuStartService = nullptr, *menuStopService = nullptr, *N2 = nullptr,
+                  *menuExit = nullptr;
+    kit::MenuItem *menuSettings = nullptr, *menuLanguage = nullptr, *None1 = nullptr,
+                  *menuOptions = nullptr;
+    kit::MenuItem *menuHelp = nullptr, *menuAbout = nullptr;
+    kit::PageControl* pgcMain = nullptr;
+    kit::TabSheet *tsServerList = nullptr, *tsLogs = nullptr;
+    TTntListViewEx* lvServerList = nullptr;
+    kit::Memo* memLogs = nullptr;
+    kit::StatusBar* stsbSelfTest = nullptr;
+    kit::PopupMenu* ListViewMenu = nullptr;
+    kit::MenuItem *menuPauseServer = nullptr, *menuUnpauseServer = nullptr,
+                  *menuTaskSchedule = nullptr, *menuZeroRestarts = nullptr, *Separator1 = nullptr,
+                  *menuEditServer = nullptr, *menuNewServer = nullptr, *menuDeleteServer = nullptr,
+                  *Separator2 = nullptr, *menuShowServer = nullptr, *menuHideServer = nullptr,
+                  *Separator3 = nullptr, *menuRestartServer = nullptr, *menuCloseServer = nullptr;
+    kit::PopupMenu* menuLogs = nullptr;
+    kit::MenuItem *menuCopy = nullptr, *menuClear = nullptr, *menuSelectAll = nullptr;
+    kit::PopupMenu* TrayMenu = nullptr;
+    kit::MenuItem *menuShowWindow = nullptr, *Separator4 = nullptr, *menuExit2 = nullptr;
+    kit::Timer *timerCircleCheck = nullptr, *timerCheckTimeOut = nullptr,
+               *timerTaskSchedule = nullptr;
+
+    // Shell handlers.
+    void ctiTrayClick(kit::Component* sender);
+    void menuExitClick(kit::Component* sender);
+    void WMSecondInstance();
+    void WMQueryEndSession(LRESULT& result);
+
+protected:
+    void CreateComponents() override;
+    void FormCreate() override;
+    void FormDestroy() override;
+    bool CloseQuery() override;
+    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool IsDialog() const override { return false; }
+
+private:
+    void CreateMenus();
+    void CreatePopupMenus();
+    void CreatePages();
+};
+
+extern TfrmStavrix* frmStavrix;
+
+}  // namespace stvx
