@@ -30,7 +30,10 @@ build() {
     cmake -G Ninja -S "$ROOT" -B "$BUILD_DIR" \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-    cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+    # Optional arguments name the targets to build (default: everything).
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$BUILD_DIR" "${targets[@]}" -- -j"$(nproc)"
 }
 
 XVFB_PID=""

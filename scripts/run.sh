@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing
-build
+build stvx
 
 PROGRAM_DIR="$BUILD_DIR/program"
 mkdir -p "$PROGRAM_DIR"
@@ -23,14 +23,11 @@ trap stop_all EXIT
 start_display --private
 start_wine
 say "starting $PROGRAM_DIR/stvx.exe on the virtual display $DISPLAY"
-(cd "$PROGRAM_DIR" && wine ./stvx.exe) &
-for _ in $(seq 1 30); do
-    xdotool search --name '^Stavrix v2.4$' >/dev/null 2>&1 && break
-    sleep 1
-done
-sleep 2
+# A Wine desktop window of its own draws the title bars that a bare X server lacks.
+(cd "$PROGRAM_DIR" && wine explorer /desktop=Stavrix,1280x800 stvx.exe) &
+sleep 8
 SHOT="$BUILD_DIR/screenshot.png"
-import -window root "$SHOT"
+import -window root -crop 1280x800+0+0 +repage "$SHOT"
 say "screenshot of the virtual display: $SHOT"
 say "the program runs until you press Enter"
 read -r _ || true
