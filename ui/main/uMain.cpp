@@ -33,6 +33,12 @@ void TfrmStavrix::FormCreate() {
     AppDir = ExecutableFolder();
     SetCaption(MainCaption);
     FCurrentLanguageItem = nullptr;
+    // Both handlers are set before the socket opens, so that a failing open is reported
+    // to a handler that makes it harmless. Creating the socket also starts Windows Sockets.
+    KQUDP1 = std::make_unique<TKQUDP>();
+    KQUDP1->OnReceive = [this](TKQUDP& s) { KQUDP1Receive(s); };
+    KQUDP1->OnError = [this](TKQUDP& s, const std::string& m, int& c) { KQUDP1Error(s, m, c); };
+    KQUDP1->Open();
     ServerList = std::make_unique<TServerList>();
     lvServerList->ClearRows();
     memLogs->Clear();
@@ -41,6 +47,19 @@ void TfrmStavrix::FormCreate() {
 
 void TfrmStavrix::FormDestroy() {
     ServerList.reset();  // frees every record, in list order
+    KQUDP1.reset();      // closes the socket
+}
+
+void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) {
+    // Read the datagram so that the next one is notified; answers are not evaluated yet.
+    std::string ip, data;
+    int port = 0;
+    sender.ReceiveText(ip, port, data);
+}
+
+void TfrmStavrix::KQUDP1Error(TKQUDP&, const std::string&, int& errorCode) {
+    // A socket failure must never stop the program.
+    errorCode = 0;
 }
 
 // Show window: to the foreground when already on screen, else back from the tray.

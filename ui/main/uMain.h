@@ -3,11 +3,14 @@
 // separate files of this one class.
 #pragma once
 
+#include <memory>
+
 #include "Application.h"
 #include "Controls.h"
 #include "Form.h"
 #include "Menu.h"
 #include "Timer.h"
+#include "KQUDP.h"
 #include "TntListViewEx.h"
 
 namespace stvx {
@@ -21,6 +24,7 @@ public:
 
     // Fields, in declared order.
     bool FExiting = false;
+    std::unique_ptr<TKQUDP> KQUDP1;  // the query socket, owned by the form
     kit::MenuItem* FCurrentLanguageItem = nullptr;
     bool FServiceMode = false;
 
@@ -55,6 +59,10 @@ public:
     void menuExitClick(kit::Component* sender);
     void WMSecondInstance();
     void WMQueryEndSession(LRESULT& result);
+
+    // Socket handlers.
+    void KQUDP1Receive(TKQUDP& sender);
+    void KQUDP1Error(TKQUDP& sender, const std::string& msg, int& errorCode);
 
 protected:
     void CreateComponents() override;
