@@ -28,13 +28,16 @@ class EConvertError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Integers of any width; characters are not numbers here (pass a text for %s).
+template <typename T>
+concept FormatInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
+                        !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
+                        !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+
 // One argument of Format: an integer or a text.
 class FormatArg {
   public:
-    template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, wchar_t> && !std::same_as<T, char>)
-        FormatArg(T v)
-        : value_(static_cast<int64_t>(v)) {}
+    template <FormatInteger T> FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
     FormatArg(std::wstring s) : value_(std::move(s)) {}
     FormatArg(std::wstring_view s) : value_(std::wstring(s)) {}
     FormatArg(const wchar_t* s) : value_(std::wstring(s)) {}
