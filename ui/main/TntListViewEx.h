@@ -1,6 +1,9 @@
 // The server list view: a report list view that also tells which column the user
-// resized.
+// resized, by dragging a divider of its header or by double-clicking one.
 #pragma once
+
+#include <functional>
+#include <vector>
 
 #include "ListView.h"
 
@@ -8,8 +11,24 @@ namespace stvx {
 
 class TTntListViewEx : public kit::ListView {
 public:
-    TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b)
-        : kit::ListView(owner, std::move(name), parent, b, {.multiSelect = true, .readOnly = true}) {}
+    using TColumnResizeEvent = std::function<void(kit::Component* Sender, int ColumnIndex)>;
+
+    TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b);
+    ~TTntListViewEx() override;
+
+    TColumnResizeEvent OnColumnResize;
+
+private:
+    void CreateWnd();
+    void SaveColumnWidths();
+    int FindResizedColumn() const;
+    LRESULT HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+    HWND FHeaderHandle = nullptr;
+    WNDPROC FOldHeaderProc = nullptr;
+    bool FHeaderMouseDown = false;
+    std::vector<int> FColumnWidths;
 };
 
 }  // namespace stvx

@@ -1,0 +1,85 @@
+#include "TntListViewEx.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace stvx {
+namespace {
+// The header finds its list view object through this window property.
+constexpr wchar_t kOwnerProp[] = L"Stavrix.TTntListViewEx";
+}  // namespace
+
+TTntListViewEx::TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b)
+    : kit::ListView(owner, std::move(name), parent, b, {.multiSelect = true, .readOnly = true}) {
+    CreateWnd();
+}
+
+TTntListViewEx::~TTntListViewEx() {
+    if (FHeaderHandle && IsWindow(FHeaderHandle)) {
+        SetWindowLongPtrW(FHeaderHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldHeaderProc));
+        RemovePropW(FHeaderHandle, kOwnerProp);
+    }
+}
+
+void TTntListViewEx::CreateWnd() {
+    FHeaderMouseDown = false;
+    FHeaderHandle = ListView_GetHeader(Handle());
+    if (!FHeaderHandle) return;
+    SetPropW(FHeaderHandle, kOwnerProp, this);
+    FOldHeaderProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(FHeaderHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeaderProc)));
+}
+
+void TTntListViewEx::SaveColumnWidths() {
+    FColumnWidths.assign(ColumnCount(), 0);
+    for (int i = 0; i < static_cast<int>(FColumnWidths.size()); ++i) FColumnWidths[i] = ColumnWidth(i);
+}
+
+int TTntListViewEx::FindResizedColumn() const {
+    const int n = std::min(static_cast<int>(FColumnWidths.size()), ColumnCount());
+    for (int i = 0; i < n; ++i)
+        if (ColumnWidth(i) != FColumnWidths[i]) return i;
+    return -1;
+}
+
+LRESULT TTntListViewEx::HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // The header handles the click first, so the new widths are in place below.
+    const LRESULT result = CallWindowProcW(FOldHeaderProc, FHeaderHandle, msg, wp, lp);
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        FHeaderMouseDown = true;
+        SaveColumnWidths();
+        break;
+    case WM_LBUTTONUP:
+        if (FHeaderMouseDown && OnColumnResize) {
+            const int i = FindResizedColumn();
+            if (i >= 0) OnColumnResize(this, i);
+        }
+        FHeaderMouseDown = false;
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (OnColumnResize) {
+            const int i = FindResizedColumn();
+            if (i >= 0) OnColumnResize(this, i);
+        }
+        FHeaderMouseDown = false;
+        break;
+    }
+    return result;
+}
+
+LRESULT CALLBACK TTntListViewEx::HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = static_cast<TTntListViewEx*>(GetPropW(hwnd, kOwnerProp));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    // A handler's exception must not unwind into the header control.
+    try {
+        return self->HeaderWndProc(msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace stvx
