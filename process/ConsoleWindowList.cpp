@@ -5,8 +5,10 @@
 namespace stvx {
 
 namespace {
-int32_t CompareProcessIds(DWORD a, DWORD b) { return a < b ? -1 : (a > b ? 1 : 0); }
-}  // namespace
+int32_t CompareProcessIds(DWORD a, DWORD b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+} // namespace
 
 TConsoleWindowList::TConsoleWindowList() {
     LoadConsoleWindows();
@@ -43,4 +45,4 @@ HWND TConsoleWindowList::WindowOfProcess(DWORD ProcessID) const {
     return k >= 0 ? FList[k].Wnd : nullptr;
 }
 
-}  // namespace stvx
+} // namespace stvx

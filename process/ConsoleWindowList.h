@@ -14,13 +14,13 @@ constexpr wchar_t kConsoleWindowClass[] = L"ConsoleWindowClass";
 struct TConsoleWindowEntry {
     DWORD ProcessID = 0;
     HWND Wnd = nullptr;
-    int32_t SortIndex = 0;  // one slot of the sort permutation
+    int32_t SortIndex = 0; // one slot of the sort permutation
 };
 
 // Contract: filled and sorted in the constructor, read-only afterwards; GUI thread only.
 // A window may close after the snapshot; calls on its Wnd then fail without effect.
 class TConsoleWindowList {
-public:
+  public:
     TConsoleWindowList();
     // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
     // are reset).
@@ -40,10 +40,10 @@ public:
     // The console window owned by that process, or null.
     HWND WindowOfProcess(DWORD ProcessID) const;
 
-private:
+  private:
     void Sort();
 
     std::vector<TConsoleWindowEntry> FList;
 };
 
-}  // namespace stvx
+} // namespace stvx

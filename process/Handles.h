@@ -8,9 +8,8 @@
 
 namespace stvx::proc {
 
-template <typename H, typename Traits>
-class Unique {
-public:
+template <typename H, typename Traits> class Unique {
+  public:
     Unique() = default;
     explicit Unique(H h) : h_(h) {}
     ~Unique() { reset(); }
@@ -29,7 +28,7 @@ public:
         h_ = h;
     }
 
-private:
+  private:
     H h_ = Traits::invalid();
 };
 
@@ -56,4 +55,4 @@ inline UniqueKernelHandle OpenProcessHandle(DWORD access, DWORD pid) {
     return UniqueKernelHandle(OpenProcess(access, FALSE, pid));
 }
 
-}  // namespace stvx::proc
+} // namespace stvx::proc

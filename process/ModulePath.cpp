@@ -1,6 +1,7 @@
 #include "ModulePath.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "Handles.h"
 
@@ -35,7 +36,7 @@ const PsApi& LoadedPsApi() {
 constexpr DWORD kQueryAndRead = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 constexpr wchar_t kNtPrefix[] = L"\\??\\";
 
-}  // namespace
+} // namespace
 
 bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
     const PsApi& api = LoadedPsApi();
@@ -43,10 +44,13 @@ bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
     // A process that cannot be opened is simply not listed: no report, by design.
     const proc::UniqueKernelHandle process = proc::OpenProcessHandle(kQueryAndRead, ProcessID);
     if (!process) return false;
-    wchar_t buffer[kModulePathChars + 1] = {};
-    const DWORD n = api.getModuleFileNameExW(process.get(), nullptr, buffer, kModulePathChars);
+    // Wine counts the terminator within the size it is given and would cut a path of the
+    // full length by one character; with one character of room more, both it and Windows
+    // return such a path whole. Longer paths are cut to the length kept.
+    wchar_t buffer[kModulePathChars + 2] = {};
+    const DWORD n = api.getModuleFileNameExW(process.get(), nullptr, buffer, kModulePathChars + 1);
     if (n == 0) return false;
-    Path.assign(buffer, std::min(n, kModulePathChars));
+    Path.assign(buffer, wcsnlen(buffer, std::min(n, kModulePathChars)));
     return true;
 }
 
@@ -66,4 +70,4 @@ std::vector<DWORD> EnumProcessIds() {
     return ids;
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -27,4 +27,4 @@ std::wstring DropNtPrefix(std::wstring Path);
 // cannot be loaded or EnumProcesses fails.
 std::vector<DWORD> EnumProcessIds();
 
-}  // namespace stvx
+} // namespace stvx

@@ -34,7 +34,7 @@ NtQuerySystemInformationFn ResolveNtQuery() {
 // The query buffer. Replacing it frees the old block first and copies nothing, so the
 // peak is one block.
 class QueryBuffer {
-public:
+  public:
     void Replace(ULONG size) {
         data_.reset();
         size_ = size;
@@ -43,7 +43,7 @@ public:
     std::byte* data() const { return data_.get(); }
     ULONG size() const { return size_; }
 
-private:
+  private:
     std::unique_ptr<std::byte[]> data_;
     ULONG size_ = 0;
 };
@@ -66,16 +66,20 @@ std::vector<DWORD> WalkProcessRecords(const QueryBuffer& buffer) {
     return ids;
 }
 
-bool Succeeded(LONG status) { return status >= 0; }
+bool Succeeded(LONG status) {
+    return status >= 0;
+}
 
-}  // namespace
+} // namespace
 
 NtQuerySystemInformationFn NtQuerySystemInformationProc() {
     static const NtQuerySystemInformationFn proc = ResolveNtQuery();
     return proc;
 }
 
-void uProcessInitialization() { NtQuerySystemInformationProc(); }
+void uProcessInitialization() {
+    NtQuerySystemInformationProc();
+}
 
 std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query) {
     if (!Query) return std::nullopt;
@@ -95,4 +99,4 @@ std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Que
     return WalkProcessRecords(buffer);
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -12,8 +12,8 @@ namespace stvx {
 
 // The Windows signature: information class, buffer, its length in bytes, the length the
 // system needs. Returns an NTSTATUS (success when not negative).
-using NtQuerySystemInformationFn = LONG(NTAPI*)(ULONG InformationClass, PVOID Buffer,
-                                                  ULONG Length, PULONG Needed);
+using NtQuerySystemInformationFn = LONG(NTAPI*)(ULONG InformationClass, PVOID Buffer, ULONG Length,
+                                                PULONG Needed);
 
 constexpr ULONG kSystemProcessInformation = 5;
 constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
@@ -34,4 +34,4 @@ void uProcessInitialization();
 // the length mismatch. Allocation failures propagate; the buffer is freed on every path.
 std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query);
 
-}  // namespace stvx
+} // namespace stvx

@@ -16,4 +16,4 @@ bool EnableDebugPrivilege();
 // when EnableDebugPrivilege returns false.
 void TerminateWithDebugPrivilege(DWORD ProcessID);
 
-}  // namespace stvx
+} // namespace stvx

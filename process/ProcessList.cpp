@@ -39,13 +39,15 @@ bool TProcessList::LoadByNtQuery() {
     Clear();
     const auto ids = QueryProcessIds(FQuery);
     if (!ids) return false;
-    for (DWORD id : *ids) AddProcess(id);
+    for (DWORD id : *ids)
+        AddProcess(id);
     return true;
 }
 
 void TProcessList::LoadByPsApi() {
     Clear();
-    for (DWORD id : EnumProcessIds()) AddProcess(id);
+    for (DWORD id : EnumProcessIds())
+        AddProcess(id);
 }
 
 void TProcessList::AddProcess(DWORD ProcessID) {
@@ -83,4 +85,4 @@ void TProcessList::SetAffinity(int Index, DWORD Mask) const {
     if (process) SetProcessAffinityMask(process.get(), Mask);
 }
 
-}  // namespace stvx
+} // namespace stvx

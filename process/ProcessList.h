@@ -15,8 +15,8 @@ namespace stvx {
 
 struct TProcessEntry {
     DWORD ProcessID = 0;
-    std::wstring ImagePath;  // module path, at most 259 characters, without "\??\"
-    int32_t SortIndex = 0;   // one slot of the sort permutation
+    std::wstring ImagePath; // module path, at most 259 characters, without "\??\"
+    int32_t SortIndex = 0;  // one slot of the sort permutation
 };
 
 // How a snapshot is loaded: native query with PsAPI as fallback, native only, PsAPI only
@@ -32,7 +32,7 @@ constexpr TProcessListMode pmPsApi = 2;
 // lives in their SortIndex slots. GetItem throws std::out_of_range for a bad index;
 // Terminate and SetAffinity fail silently (the process may have ended meanwhile).
 class TProcessList {
-public:
+  public:
     explicit TProcessList(TProcessListMode Mode = pmAuto,
                           NtQuerySystemInformationFn Query = NtQuerySystemInformationProc());
     // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
@@ -61,7 +61,7 @@ public:
     void Terminate(int Index) const;
     void SetAffinity(int Index, DWORD Mask) const;
 
-private:
+  private:
     void AddProcess(DWORD ProcessID);
     void Sort();
 
@@ -73,4 +73,4 @@ private:
 // negative, zero or positive.
 int32_t CompareImagePath(const std::wstring& A, const std::wstring& B);
 
-}  // namespace stvx
+} // namespace stvx

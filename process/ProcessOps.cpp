@@ -20,7 +20,7 @@ DWORD FirstRunning(const std::vector<DWORD>& ids, const std::wstring& Path) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::wstring GetWindowProcessPath(HWND Wnd) {
     DWORD pid = 0;
@@ -44,13 +44,17 @@ DWORD FindProcessIdByPath(const std::wstring& Path) {
     return pid != 0 ? pid : FindProcessIdByPathPsApi(Path);
 }
 
-void KillProcessByPath(const std::wstring& Path) { KillProcessById(FindProcessIdByPath(Path)); }
+void KillProcessByPath(const std::wstring& Path) {
+    KillProcessById(FindProcessIdByPath(Path));
+}
 
 void KillProcessById(DWORD ProcessID) {
     if (ProcessID != 0) TerminateWithDebugPrivilege(ProcessID);
 }
 
-bool IsProcessRunning(const std::wstring& Path) { return FindProcessIdByPath(Path) != 0; }
+bool IsProcessRunning(const std::wstring& Path) {
+    return FindProcessIdByPath(Path) != 0;
+}
 
 void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) {
     const DWORD pid = FindProcessIdByPath(Path);
@@ -79,4 +83,4 @@ HWND FindConsoleWindowByPath(const std::wstring& Path) {
     return nullptr;
 }
 
-}  // namespace stvx
+} // namespace stvx

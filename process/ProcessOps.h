@@ -36,7 +36,7 @@ std::wstring GetWindowProcessPath(HWND Wnd);
 
 // Id of a process that runs the file Path (SamePath against each module path, first in
 // enumeration order), 0 if none.
-DWORD FindProcessIdByPath(const std::wstring& Path);  // native, then PsAPI
+DWORD FindProcessIdByPath(const std::wstring& Path); // native, then PsAPI
 DWORD FindProcessIdByPathNt(const std::wstring& Path,
                             NtQuerySystemInformationFn Query = NtQuerySystemInformationProc());
 DWORD FindProcessIdByPathPsApi(const std::wstring& Path);
@@ -55,4 +55,4 @@ void SetProcessAffinityByPath(const std::wstring& Path, DWORD AffinityMask);
 // Path; null if none.
 HWND FindConsoleWindowByPath(const std::wstring& Path);
 
-}  // namespace stvx
+} // namespace stvx

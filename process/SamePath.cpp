@@ -16,9 +16,9 @@ std::wstring UpperCase(std::wstring text) {
 // Access 0 with every sharing mode opens executables that are running or held open by
 // others, and needs no read right.
 proc::UniqueFileHandle OpenForIdentity(const std::wstring& path) {
-    return proc::UniqueFileHandle(CreateFileW(path.c_str(), 0,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return proc::UniqueFileHandle(
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool SameFile(HANDLE a, HANDLE b) {
@@ -28,7 +28,7 @@ bool SameFile(HANDLE a, HANDLE b) {
            ia.nFileIndexLow == ib.nFileIndexLow && ia.nFileIndexHigh == ib.nFileIndexHigh;
 }
 
-}  // namespace
+} // namespace
 
 bool SamePath(const std::wstring& A, const std::wstring& B) {
     if (UpperCase(A) == UpperCase(B)) return true;
@@ -39,4 +39,4 @@ bool SamePath(const std::wstring& A, const std::wstring& B) {
     return SameFile(a.get(), b.get());
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -11,4 +11,4 @@ namespace stvx {
 // differing texts give false. Never raises.
 bool SamePath(const std::wstring& A, const std::wstring& B);
 
-}  // namespace stvx
+} // namespace stvx

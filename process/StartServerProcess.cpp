@@ -5,9 +5,12 @@ namespace stvx {
 
 DWORD PriorityClassOf(TServerPriority Priority) {
     switch (Priority) {
-        case spNormal: return NORMAL_PRIORITY_CLASS;
-        case spHigh: return HIGH_PRIORITY_CLASS;
-        default: return REALTIME_PRIORITY_CLASS;
+    case spNormal:
+        return NORMAL_PRIORITY_CLASS;
+    case spHigh:
+        return HIGH_PRIORITY_CLASS;
+    default:
+        return REALTIME_PRIORITY_CLASS;
     }
 }
 
@@ -41,4 +44,4 @@ DWORD StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params
     return 0;
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ConsoleWindowList.h"
+#include "ModulePath.h"
 #include "NativeQuery.h"
 #include "Privilege.h"
 #include "ProcessList.h"

@@ -17,11 +17,11 @@ constexpr size_t kNextEntryAt = 0;
 constexpr size_t kProcessIdAt = 0x50;
 
 struct Script {
-    std::vector<ULONG> needed;  // per call while failing: the Needed size to report
-    size_t failures = 0;        // calls answered with failStatus first
+    std::vector<ULONG> needed; // per call while failing: the Needed size to report
+    size_t failures = 0;       // calls answered with failStatus first
     LONG failStatus = kStatusInfoLengthMismatch;
-    std::vector<DWORD> pids;          // records of the final answer
-    std::vector<ULONG> recordSizes;   // byte length of each record (its NextEntryOffset)
+    std::vector<DWORD> pids;        // records of the final answer
+    std::vector<ULONG> recordSizes; // byte length of each record (its NextEntryOffset)
     std::vector<ULONG> sizesSeen;
 };
 Script script;
@@ -37,7 +37,8 @@ LONG NTAPI ScriptedQuery(ULONG infoClass, PVOID buffer, ULONG length, PULONG nee
     // After the scripted failures the answer is honest: too small a buffer gets the
     // mismatch and the exact size needed.
     ULONG total = 0;
-    for (ULONG size : script.recordSizes) total += size;
+    for (ULONG size : script.recordSizes)
+        total += size;
     if (length < total) {
         *needed = total;
         return kStatusInfoLengthMismatch;
@@ -79,21 +80,21 @@ TEST_P(BufferRule, TriesNeededThenGrowsFromIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, BufferRule,
-    testing::Values(
-        BufferRuleCase{"NeededFitsAtOnce", 0, {}, {0, 768}},
-        // The retry's own Needed is not used: growth starts from the size just tried.
-        BufferRuleCase{"NeededTooSmall", 1, {100}, {0, 100, 32868}},
-        BufferRuleCase{"NoNeededGrowsFromZero", 3, {0, 0, 0}, {0, 32768, 65536, 98304}},
-        // The immediate retry with Needed fails; growth starts from that Needed size,
-        // and the next attempt's own Needed is tried again at once.
-        BufferRuleCase{"NeededThenNeededPlusStep",
-                       4,
-                       {5000, 6000, 7000, 8000},
-                       {0, 5000, 37768, 7000, 39768}}),
+    testing::Values(BufferRuleCase{"NeededFitsAtOnce", 0, {}, {0, 768}},
+                    // The retry's own Needed is not used: growth starts from the size just tried.
+                    BufferRuleCase{"NeededTooSmall", 1, {100}, {0, 100, 32868}},
+                    BufferRuleCase{"NoNeededGrowsFromZero", 3, {0, 0, 0}, {0, 32768, 65536, 98304}},
+                    // The immediate retry with Needed fails; growth starts from that Needed size,
+                    // and the next attempt's own Needed is tried again at once.
+                    BufferRuleCase{"NeededThenNeededPlusStep",
+                                   4,
+                                   {5000, 6000, 7000, 8000},
+                                   {0, 5000, 37768, 7000, 39768}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NativeQuery, OtherStatusFailsEvenAfterMismatches) {
-    Reset({.failures = 1, .failStatus = static_cast<LONG>(0xC0000022) /* access denied */,
+    Reset({.failures = 1,
+           .failStatus = static_cast<LONG>(0xC0000022) /* access denied */,
            .pids = {4}});
     EXPECT_FALSE(QueryProcessIds(&ScriptedQuery).has_value());
     EXPECT_EQ(script.sizesSeen.size(), 1u);
@@ -110,7 +111,9 @@ TEST(NativeQuery, OtherStatusFailsEvenAfterMismatches) {
     EXPECT_EQ(script.sizesSeen, (std::vector<ULONG>{0, 32768}));
 }
 
-TEST(NativeQuery, NoEntryPointFails) { EXPECT_FALSE(QueryProcessIds(nullptr).has_value()); }
+TEST(NativeQuery, NoEntryPointFails) {
+    EXPECT_FALSE(QueryProcessIds(nullptr).has_value());
+}
 
 TEST(NativeQuery, WalkFollowsNextEntryOffsets) {
     // Records of differing lengths, as the system writes them (threads follow each one).
@@ -128,4 +131,4 @@ TEST(NativeQuery, RealSystemListsThisProcess) {
     EXPECT_NE(std::find(ids->begin(), ids->end(), GetCurrentProcessId()), ids->end());
 }
 
-}  // namespace
+} // namespace

@@ -12,20 +12,27 @@ using namespace stvx;
 
 namespace {
 
-HWND FakeWnd(uintptr_t n) { return reinterpret_cast<HWND>(n); }
+HWND FakeWnd(uintptr_t n) {
+    return reinterpret_cast<HWND>(n);
+}
 
 std::vector<TProcessEntry> Entries(const std::vector<std::wstring>& paths) {
     std::vector<TProcessEntry> entries;
     DWORD pid = 100;
-    for (const auto& path : paths) entries.push_back({pid += 4, path, -7});
+    for (const auto& path : paths)
+        entries.push_back({pid += 4, path, -7});
     return entries;
 }
 
 const std::vector<std::wstring> kPaths = {
-    L"C:\\Games\\HLDS.EXE",      L"C:\\windows\\system32\\svchost.exe",
-    L"c:\\games\\cs2\\srcds.exe", L"C:\\Games\\tf\\srcds.exe",
-    L"D:\\a.exe",                L"C:\\Program Files\\Stavrix\\stvx.exe",
-    L"C:\\Games\\hlds2.exe",     L"C:\\windows\\explorer.exe",
+    L"C:\\Games\\HLDS.EXE",
+    L"C:\\windows\\system32\\svchost.exe",
+    L"c:\\games\\cs2\\srcds.exe",
+    L"C:\\Games\\tf\\srcds.exe",
+    L"D:\\a.exe",
+    L"C:\\Program Files\\Stavrix\\stvx.exe",
+    L"C:\\Games\\hlds2.exe",
+    L"C:\\windows\\explorer.exe",
     L"C:\\Games\\HLDS.EXE.bak",
 };
 
@@ -38,15 +45,18 @@ TEST(ProcessListLookup, SortedOrderReadsThroughSortIndex) {
         EXPECT_LE(CompareImagePath(a, b), 0) << k;
     }
     // Entries never move: list position k still holds the k-th path given.
-    for (int k = 0; k < list.Count(); ++k) EXPECT_EQ(list.GetItem(k).ImagePath, kPaths[k]);
+    for (int k = 0; k < list.Count(); ++k)
+        EXPECT_EQ(list.GetItem(k).ImagePath, kPaths[k]);
 }
 
 TEST(ProcessListLookup, FindsEveryPathInAnyLetterCase) {
     const TProcessList list(Entries(kPaths));
     for (int k = 0; k < list.Count(); ++k) {
         std::wstring lower = kPaths[k], upper = kPaths[k];
-        for (auto& c : lower) c = towlower(c);
-        for (auto& c : upper) c = towupper(c);
+        for (auto& c : lower)
+            c = towlower(c);
+        for (auto& c : upper)
+            c = towupper(c);
         EXPECT_EQ(list.IndexOfPath(kPaths[k]), k);
         EXPECT_EQ(list.IndexOfPath(lower), k);
         EXPECT_EQ(list.IndexOfPath(upper), k);
@@ -55,7 +65,8 @@ TEST(ProcessListLookup, FindsEveryPathInAnyLetterCase) {
 
 TEST(ProcessListLookup, MissesGiveMinusOne) {
     const TProcessList list(Entries(kPaths));
-    for (const wchar_t* path : {L"C:\\Games\\HLDS", L"C:\\Games\\HLDS.EXE.ba", L"", L"Z:\\nothing.exe"})
+    for (const wchar_t* path :
+         {L"C:\\Games\\HLDS", L"C:\\Games\\HLDS.EXE.ba", L"", L"Z:\\nothing.exe"})
         EXPECT_EQ(list.IndexOfPath(path), -1) << std::wstring(path).size();
     EXPECT_EQ(TProcessList(std::vector<TProcessEntry>{}).IndexOfPath(L"C:\\Games\\HLDS.EXE"), -1);
 }
@@ -64,7 +75,8 @@ TEST(ProcessListLookup, SingleEntryAndTwinsAreFound) {
     const TProcessList one(Entries({L"C:\\x\\srv.exe"}));
     EXPECT_EQ(one.GetItem(0).SortIndex, 0);
     EXPECT_EQ(one.IndexOfPath(L"c:\\X\\SRV.exe"), 0);
-    const TProcessList twins(Entries({L"C:\\b.exe", L"C:\\x\\srv.exe", L"C:\\a.exe", L"C:\\X\\SRV.EXE"}));
+    const TProcessList twins(
+        Entries({L"C:\\b.exe", L"C:\\x\\srv.exe", L"C:\\a.exe", L"C:\\X\\SRV.EXE"}));
     const int found = twins.IndexOfPath(L"C:\\x\\srv.exe");
     EXPECT_TRUE(found == 1 || found == 3) << found;
 }
@@ -78,7 +90,8 @@ TEST(ProcessListLookup, GetItemOutOfRangeThrows) {
 TEST(ConsoleWindowLookup, ProcessIdsCompareUnsigned) {
     const std::vector<DWORD> ids = {5, 0x80000000u, 3, 0xFFFFFFFFu, 0x7FFFFFFFu, 1u << 31 | 7, 12};
     std::vector<TConsoleWindowEntry> entries;
-    for (size_t i = 0; i < ids.size(); ++i) entries.push_back({ids[i], FakeWnd(0x1000 + i), 0});
+    for (size_t i = 0; i < ids.size(); ++i)
+        entries.push_back({ids[i], FakeWnd(0x1000 + i), 0});
     const TConsoleWindowList list(entries);
     for (int k = 0; k + 1 < list.Count(); ++k)
         EXPECT_LT(list.GetItem(list.GetItem(k).SortIndex).ProcessID,
@@ -106,7 +119,8 @@ TEST(ModulePath, NtPrefixIsDropped) {
         {L"\\??\\", L""},
         {L"C:\\x\\\\??\\srv.exe", L"C:\\x\\\\??\\srv.exe"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DropNtPrefix(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(DropNtPrefix(c.in), c.out) << c.in;
 }
 
-}  // namespace
+} // namespace

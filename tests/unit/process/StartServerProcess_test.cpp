@@ -18,7 +18,8 @@ TEST(ServerStart, CommandLineQuotesTheExecutableAndKeepsTheBlank) {
         {L"C:\\Program Files\\srv\\srcds.exe", L"", L"\"C:\\Program Files\\srv\\srcds.exe\" "},
         {L"srv.exe", L"  +ip 1.2.3.4 ", L"\"srv.exe\"   +ip 1.2.3.4 "},
     };
-    for (const auto& c : cases) EXPECT_EQ(ServerCommandLine(c.exe, c.params), c.expected) << c.exe;
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerCommandLine(c.exe, c.params), c.expected) << c.exe;
 }
 
 TEST(ServerStart, WorkingFolderKeepsItsTrailingSeparator) {
@@ -33,7 +34,8 @@ TEST(ServerStart, WorkingFolderKeepsItsTrailingSeparator) {
         {L"hlds.exe", L""},
         {L"", L""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ServerWorkingFolder(c.exe), c.folder) << c.exe;
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerWorkingFolder(c.exe), c.folder) << c.exe;
 }
 
 TEST(ServerStart, PriorityCodesMapToClasses) {
@@ -41,11 +43,12 @@ TEST(ServerStart, PriorityCodesMapToClasses) {
         uint8_t code;
         DWORD priorityClass;
     } cases[] = {
-        {0, NORMAL_PRIORITY_CLASS},   {1, HIGH_PRIORITY_CLASS},     {2, REALTIME_PRIORITY_CLASS},
+        {0, NORMAL_PRIORITY_CLASS},   {1, HIGH_PRIORITY_CLASS},       {2, REALTIME_PRIORITY_CLASS},
         {7, REALTIME_PRIORITY_CLASS}, {255, REALTIME_PRIORITY_CLASS},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PriorityClassOf(static_cast<TServerPriority>(c.code)), c.priorityClass) << +c.code;
+        EXPECT_EQ(PriorityClassOf(static_cast<TServerPriority>(c.code)), c.priorityClass)
+            << +c.code;
 }
 
-}  // namespace
+} // namespace
