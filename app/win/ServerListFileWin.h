@@ -1,0 +1,21 @@
+// The server list file's operations on the real file system.
+#pragma once
+
+#include "ServerListFileSystem.h"
+
+namespace stvx {
+
+// Saving writes a temporary file beside the target, flushes it to the disk and then moves
+// it over the target in one rename, so the list file is always either the old or the new
+// list, never a truncated one.
+class TWinListFileSystem final : public IListFileSystem {
+  public:
+    bool FileExists(const std::wstring& path) override;
+    TFileReadResult ReadWholeFile(const std::wstring& path) override;
+    bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override;
+};
+
+// The temporary file a save writes before it replaces the list file.
+std::wstring ReplacementFileName(const std::wstring& path);
+
+} // namespace stvx
