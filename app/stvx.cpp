@@ -33,9 +33,12 @@ void CreateForms(kit::Application& app) {
 
 // The start steps shared by both running modes.
 void CommonSteps() {
+    frmStavrix->LoadSettings();
     // A failing step skips the ones after it; the program still starts.
     try {
+        frmStavrix->LoadServerListAtStart();
         if (ServerList->Count() > 0) frmStavrix->lvServerList->SetItemIndex(0);
+        frmStavrix->ctiTray->SetVisible(true);
     } catch (...) {
         // Dropped on purpose: a damaged list or a failing first pass must not stop the start.
     }

@@ -1,5 +1,4 @@
-// The main form's creation and destruction, and its shell: showing, hiding, closing,
-// Exit, Windows shutting down, and the request of a second start.
+// The main form's creation and destruction.
 #include "uMain.h"
 
 #include "AppDir.h"
@@ -32,6 +31,8 @@ void TfrmStavrix::FormCreate() {
     FExiting = false;
     AppDir = ExecutableFolder();
     SetCaption(MainCaption);
+    ctiTray->SetHint(TrayHint);
+    ctiTray->SetIcon(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
     FCurrentLanguageItem = nullptr;
     // Both handlers are set before the socket opens, so that a failing open is reported
     // to a handler that makes it harmless. Creating the socket also starts Windows Sockets.
@@ -60,47 +61,6 @@ void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) {
 void TfrmStavrix::KQUDP1Error(TKQUDP&, const std::string&, int& errorCode) {
     // A socket failure must never stop the program.
     errorCode = 0;
-}
-
-// Show window: to the foreground when already on screen, else back from the tray.
-void TfrmStavrix::ctiTrayClick(kit::Component*) {
-    if (Visible()) {
-        SetForegroundWindow(Handle());
-        return;
-    }
-    kit::Application::Instance().Restore();
-    Show();
-}
-
-void TfrmStavrix::menuExitClick(kit::Component*) {
-    FExiting = true;
-    Close();
-}
-
-bool TfrmStavrix::CloseQuery() {
-    // The close box only sends the window away; the program ends by Exit or shutdown.
-    Hide();
-    return FExiting && !FServiceMode;
-}
-
-void TfrmStavrix::WMSecondInstance() { ctiTrayClick(nullptr); }
-
-void TfrmStavrix::WMQueryEndSession(LRESULT& result) {
-    FExiting = true;
-    result = 1;
-}
-
-bool TfrmStavrix::HandleMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
-    switch (msg) {
-    case WM_SECOND_INSTANCE:
-        WMSecondInstance();
-        result = 0;
-        return true;
-    case WM_QUERYENDSESSION:
-        WMQueryEndSession(result);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace stvx

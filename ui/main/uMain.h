@@ -11,7 +11,10 @@
 #include "Menu.h"
 #include "Timer.h"
 #include "KQUDP.h"
+#include "ServerListFile.h"
+#include "SettingsStore.h"
 #include "TntListViewEx.h"
+#include "TrayIcon.h"
 
 namespace stvx {
 
@@ -51,14 +54,33 @@ public:
     kit::MenuItem *menuCopy = nullptr, *menuClear = nullptr, *menuSelectAll = nullptr;
     kit::PopupMenu* TrayMenu = nullptr;
     kit::MenuItem *menuShowWindow = nullptr, *Separator4 = nullptr, *menuExit2 = nullptr;
+    kit::TrayIcon* ctiTray = nullptr;
     kit::Timer *timerCircleCheck = nullptr, *timerCheckTimeOut = nullptr,
                *timerTaskSchedule = nullptr;
 
     // Shell handlers.
     void ctiTrayClick(kit::Component* sender);
+    void ApplicationEvents1Minimize();
     void menuExitClick(kit::Component* sender);
+    void menuShowServerClick(kit::Component* sender);
     void WMSecondInstance();
     void WMQueryEndSession(LRESULT& result);
+    void WMHotKey();
+    void HideSelectedServers();
+    void ShowSelectedServers();
+    void HideAllServerConsoles();
+    void ShowAllServerConsoles();
+
+    // Files.
+    void LoadSettings();
+    void SaveSettings();
+    // The start-up load, with the one-time migration of the legacy list.
+    void LoadServerListAtStart();
+    void LoadServerList(const std::wstring& fileName = ServerListFile);
+    void SaveServerList(const std::wstring& fileName = ServerListFile);
+    void lvServerListColumnResize(kit::Component* sender, int columnIndex);
+    static IIniStore& Ini();
+    static ITimerPeriod& TimerPeriod();
 
     // Socket handlers.
     void KQUDP1Receive(TKQUDP& sender);
@@ -69,6 +91,8 @@ protected:
     void FormCreate() override;
     void FormDestroy() override;
     bool CloseQuery() override;
+    void FormHide() override;
+    void FormResize() override;
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool IsDialog() const override { return false; }
 

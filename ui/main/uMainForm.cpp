@@ -55,8 +55,9 @@ void TfrmStavrix::CreatePopupMenus() {
     menuNewServer = ListViewMenu->Add(L"menuNewServer", L"&New Server...");
     menuDeleteServer = ListViewMenu->Add(L"menuDeleteServer", L"&Delete Server(s)...");
     Separator2 = ListViewMenu->Add(L"Separator2", L"-");
-    menuShowServer = ListViewMenu->Add(L"menuShowServer", L"&Show Server(s)");
-    menuHideServer = ListViewMenu->Add(L"menuHideServer", L"&Hide Server(s)");
+    auto showServer = [this](auto* s) { menuShowServerClick(s); };
+    menuShowServer = ListViewMenu->Add(L"menuShowServer", L"&Show Server(s)", showServer);
+    menuHideServer = ListViewMenu->Add(L"menuHideServer", L"&Hide Server(s)", showServer);
     Separator3 = ListViewMenu->Add(L"Separator3", L"-");
     menuRestartServer = ListViewMenu->Add(L"menuRestartServer", L"&Restart Server(s)...");
     menuCloseServer = ListViewMenu->Add(L"menuCloseServer", L"&Close Server(s)...");
@@ -95,6 +96,7 @@ void TfrmStavrix::CreatePages() {
     lvServerList->SetAnchors(all);
     for (const ColumnSpec& c : kServerColumns) lvServerList->AddColumn(c.caption, c.width);
     lvServerList->SetPopupMenu(ListViewMenu);
+    lvServerList->OnColumnResize = [this](auto* s, int i) { lvServerListColumnResize(s, i); };
 
     memLogs = Add<kit::Memo>(L"memLogs", tsLogs->Handle(), fill);
     memLogs->SetAnchors(all);
@@ -108,6 +110,10 @@ void TfrmStavrix::CreateComponents() {
     CreateMenus();
     CreatePopupMenus();
     CreatePages();
+    ctiTray = Add<kit::TrayIcon>(L"ctiTray");
+    ctiTray->SetPopupMenu(TrayMenu);
+    ctiTray->OnClick = [this](auto* s) { ctiTrayClick(s); };
+    kit::Application::Instance().OnMinimize = [this] { ApplicationEvents1Minimize(); };
     timerCircleCheck = Add<kit::Timer>(L"timerCircleCheck", 10000, false);
     timerCheckTimeOut = Add<kit::Timer>(L"timerCheckTimeOut", 800, false);
     timerTaskSchedule = Add<kit::Timer>(L"timerTaskSchedule", 1000, true);

@@ -1,0 +1,92 @@
+// The main form's files: the settings (options, window size, column widths) and the
+// server list with its rows.
+#include <memory>
+
+#include "AppDir.h"
+#include "MessageTable.h"
+#include "ParamParse.h"
+#include "ServerListFile.h"
+#include "ServerListFileWin.h"
+#include "Settings.h"
+#include "SettingsStoreWin.h"
+#include "WinParamPlatform.h"
+#include "uAddServer.h"
+#include "uMain.h"
+
+namespace stvx {
+namespace {
+
+// The window size and column widths as the settings see them.
+class TMainWindowLayout final : public IWindowLayout {
+public:
+    explicit TMainWindowLayout(TfrmStavrix& form) : form_(form) {}
+    int32_t Width() override { return form_.Width(); }
+    int32_t Height() override { return form_.Height(); }
+    void SetWidth(int32_t w) override { form_.SetSize(w, form_.Height()); }
+    void SetHeight(int32_t h) override { form_.SetSize(form_.Width(), h); }
+    int32_t ColumnWidth(int column) override { return form_.lvServerList->ColumnWidth(column); }
+    void SetColumnWidth(int column, int32_t w) override { form_.lvServerList->SetColumnWidth(column, w); }
+
+private:
+    TfrmStavrix& form_;
+};
+
+TServerListLoadHooks LoadHooks(TfrmStavrix& form) {
+    TServerListLoadHooks hooks;
+    const IParamPlatform& platform = SystemParamPlatform();
+    hooks.IPFromParams = [&platform](const std::wstring& p) { return GetIPFromParams(p, platform); };
+    hooks.PortFromParams = [&platform](const std::wstring& p) { return GetPortFromParams(p, platform); };
+    hooks.PriorityName = [](uint8_t priority) { return frmAddServer->PriorityName(priority); };
+    hooks.WidenIP = [&platform](const std::string& ip) { return platform.FromAnsi(ip); };
+    hooks.PausedText = MsgText(Msg::PausedMonitor);
+    hooks.ClearRows = [&form] { form.lvServerList->ClearRows(); };
+    hooks.AddRow = [&form](int, const TServerRecord&, const TServerRow& row) {
+        const int index = form.lvServerList->AddRow(row[0]);
+        for (int column = 1; column < kServerRowColumns; ++column)
+            form.lvServerList->SetCell(index, column, row[column]);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+IIniStore& TfrmStavrix::Ini() {
+    static TWinIniStore store(AppDir);
+    return store;
+}
+
+ITimerPeriod& TfrmStavrix::TimerPeriod() {
+    static TWinTimerPeriod period;
+    return period;
+}
+
+void TfrmStavrix::LoadSettings() {
+    TMainWindowLayout layout(*this);
+    stvx::LoadSettings(Ini(), TimerPeriod(), layout);
+}
+
+void TfrmStavrix::SaveSettings() { stvx::SaveSettings(Ini()); }
+
+void TfrmStavrix::LoadServerListAtStart() {
+    TWinListFileSystem fs;
+    stvx::LoadServerListAtStart(*ServerList, fs, AppDir, LoadHooks(*this));
+}
+
+void TfrmStavrix::LoadServerList(const std::wstring& fileName) {
+    TWinListFileSystem fs;
+    stvx::LoadServerList(*ServerList, fs, AppDir, fileName, LoadHooks(*this));
+}
+
+void TfrmStavrix::SaveServerList(const std::wstring& fileName) {
+    TWinListFileSystem fs;
+    stvx::SaveServerList(*ServerList, fs, AppDir, fileName);
+}
+
+// OnResize: the outer size is stored unless the window is maximised.
+void TfrmStavrix::FormResize() { SaveWindowSize(Ini(), Maximized(), Width(), Height()); }
+
+void TfrmStavrix::lvServerListColumnResize(kit::Component*, int columnIndex) {
+    SaveColumnWidth(Ini(), columnIndex, lvServerList->ColumnWidth(columnIndex));
+}
+
+}  // namespace stvx

@@ -1,0 +1,151 @@
+// The main window's shell: on screen, in the tray, or hidden by the boss key; Exit,
+// Windows shutting down, a second start, and the servers' console windows.
+#include "uMain.h"
+
+#include "uProcess.h"
+#include "uTypes.h"
+
+namespace stvx {
+namespace {
+
+// Shows a console without taking the focus; a minimised one stays minimised.
+void ShowConsole(HWND console) {
+    ShowWindow(console, IsIconic(console) ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+}
+
+}  // namespace
+
+// Show window: to the foreground when already on screen, else back from the tray. The
+// main window carries the taskbar button itself, so showing it brings the button back.
+void TfrmStavrix::ctiTrayClick(kit::Component*) {
+    if (Visible()) {
+        SetForegroundWindow(Handle());
+        return;
+    }
+    kit::Application::Instance().Restore();
+    ctiTray->SetVisible(true);
+    Show();
+}
+
+// Minimised to the tray: the window and with it the taskbar button disappear.
+void TfrmStavrix::ApplicationEvents1Minimize() { Hide(); }
+
+bool TfrmStavrix::CloseQuery() {
+    // The close box only sends the window away; the program ends by Exit or shutdown.
+    Hide();
+    return FExiting && !FServiceMode;
+}
+
+// Every hiding of the main window ends with the application minimised (no taskbar button).
+void TfrmStavrix::FormHide() { kit::Application::Instance().Minimize(); }
+
+void TfrmStavrix::menuExitClick(kit::Component*) {
+    if (FServiceMode) return;  // stopping the service ends the loop in service mode
+    FExiting = true;
+    Close();
+}
+
+void TfrmStavrix::WMQueryEndSession(LRESULT& result) {
+    FExiting = true;
+    result = 1;
+}
+
+void TfrmStavrix::WMSecondInstance() {
+    ctiTrayClick(nullptr);
+    ShowAllServerConsoles();
+}
+
+// The boss key: the tray icon alone decides whether everything hides or comes back.
+void TfrmStavrix::WMHotKey() {
+    if (ctiTray->Visible()) {
+        ctiTray->SetVisible(false);
+        Hide();
+        HideAllServerConsoles();
+    } else {
+        ctiTrayClick(nullptr);
+        ShowAllServerConsoles();
+    }
+}
+
+void TfrmStavrix::menuShowServerClick(kit::Component* sender) {
+    if (sender == menuShowServer)
+        ShowSelectedServers();
+    else
+        HideSelectedServers();
+}
+
+void TfrmStavrix::HideSelectedServers() {
+    if (ServerList->Count() == 0) return;
+    for (int i = 0; i < ServerList->Count(); ++i) {
+        if (!lvServerList->Selected(i)) continue;
+        TServerRecord* r = ServerList->Get(i);
+        r->HideServer = 1;
+        if (HWND console = FindConsoleWindowByPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile)))
+            ShowWindow(console, SW_HIDE);
+    }
+    SaveServerList();
+}
+
+void TfrmStavrix::ShowSelectedServers() {
+    if (ServerList->Count() == 0) return;
+    for (int i = 0; i < ServerList->Count(); ++i) {
+        if (!lvServerList->Selected(i)) continue;
+        TServerRecord* r = ServerList->Get(i);
+        r->HideServer = 0;
+        if (HWND console = FindConsoleWindowByPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile)))
+            ShowConsole(console);
+    }
+    SaveServerList();
+}
+
+void TfrmStavrix::HideAllServerConsoles() {
+    const TProcessList processes(pmAuto);
+    const TConsoleWindowList consoles;
+    for (int i = 0; i < ServerList->Count(); ++i) {
+        const TServerRecord* r = ServerList->Get(i);
+        const int index = processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
+        if (index < 0) continue;
+        if (HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID))
+            ShowWindow(console, SW_HIDE);
+    }
+}
+
+void TfrmStavrix::ShowAllServerConsoles() {
+    const TProcessList processes(pmAuto);
+    const TConsoleWindowList consoles;
+    for (int i = 0; i < ServerList->Count(); ++i) {
+        const TServerRecord* r = ServerList->Get(i);
+        if (r->HideServer) continue;
+        const int index = processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
+        if (index < 0) continue;
+        if (HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID))
+            ShowConsole(console);
+    }
+}
+
+bool TfrmStavrix::HandleMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+    switch (msg) {
+    case WM_SECOND_INSTANCE:
+        WMSecondInstance();
+        result = 0;
+        return true;
+    case WM_QUERYENDSESSION:
+        WMQueryEndSession(result);
+        return true;
+    case WM_HOTKEY:
+        WMHotKey();
+        result = 0;
+        return true;
+    case WM_SYSCOMMAND:
+        // The minimise box minimises the application, which sends the window to the tray.
+        if ((wp & 0xFFF0) == SC_MINIMIZE) {
+            kit::Application::Instance().Minimize();
+            result = 0;
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
+}  // namespace stvx
