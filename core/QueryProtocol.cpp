@@ -19,12 +19,12 @@ constexpr char kProxyServerType = 'p';
 
 // The HLTV proxy's own player count and maximum follow its mod block at fixed distances.
 struct ProxyNumbers {
-    size_t need;        // bytes that must remain, counted from the base
-    size_t playersAt;   // offsets from the base
+    size_t need;      // bytes that must remain, counted from the base
+    size_t playersAt; // offsets from the base
     size_t maxAt;
 };
-constexpr ProxyNumbers kProxyWithoutMod{11, 3, 7};  // base: the mod flag
-constexpr ProxyNumbers kProxyWithMod{20, 12, 16};   // base: the byte after the mod strings
+constexpr ProxyNumbers kProxyWithoutMod{11, 3, 7}; // base: the mod flag
+constexpr ProxyNumbers kProxyWithMod{20, 12, 16};  // base: the byte after the mod strings
 
 // Sequential reader over one datagram. A field may be read only when it begins inside the
 // datagram; a string without its zero byte ends at the datagram's end.
@@ -85,8 +85,7 @@ std::optional<TQueryAnswer> SourceAnswer(Reader r) {
     TQueryAnswer a;
     a.Kind = pkSource;
     std::string_view map;
-    if (!r.Skip(1) || !r.String() || !r.String(&map) || !r.String() || !r.String() ||
-        !r.Skip(2))
+    if (!r.Skip(1) || !r.String() || !r.String(&map) || !r.String() || !r.String() || !r.Skip(2))
         return std::nullopt;
     a.Map = map;
     if (!Counts(r, a)) return std::nullopt;

@@ -25,10 +25,10 @@ inline constexpr std::string_view SelfTestDatagram{"selftest", 8};
 
 // What one answer tells about its server.
 struct TQueryAnswer {
-    uint8_t Kind = 0;            // TProtocolKind of uTypes.h: 1..4 in an accepted answer
-    std::string Map = "-";       // 8-bit text as the server sent it
-    int32_t Players = -1;        // -1 until read
-    int32_t MaxPlayers = -1;     // -1 until read
+    uint8_t Kind = 0;        // TProtocolKind of uTypes.h: 1..4 in an accepted answer
+    std::string Map = "-";   // 8-bit text as the server sent it
+    int32_t Players = -1;    // -1 until read
+    int32_t MaxPlayers = -1; // -1 until read
 };
 
 // A Source 'I' or GoldSrc 'm' answer (HLTV proxy part included), or nothing when the

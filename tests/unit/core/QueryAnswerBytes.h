@@ -24,7 +24,8 @@ class AnswerBytes {
     }
     AnswerBytes& I32(int32_t v) {
         const auto u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(u >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            Byte(static_cast<uint8_t>(u >> (8 * i)));
         return *this;
     }
     AnswerBytes& Zeros(size_t n) { return Raw(std::string(n, '\0')); }
