@@ -10,6 +10,14 @@ constexpr wchar_t kMainCaption[] = L"Stavrix v2.4";
 
 HWND MainWindow() { return FindWindowW(kMainClass, kMainCaption); }
 
+// The window exists (hidden) from the creation of the forms; it is shown once the
+// start-up steps are done.
+HWND WaitForMainWindowShown() {
+    HWND hwnd = nullptr;
+    e2e::WaitFor([&] { return (hwnd = MainWindow()) != nullptr && IsWindowVisible(hwnd); }, 20000);
+    return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+
 // Ends a running instance the way Windows does at log-off: it may then close.
 void EndInstance(e2e::Process& p) {
     HWND hwnd = MainWindow();
@@ -21,12 +29,20 @@ void EndInstance(e2e::Process& p) {
     EXPECT_TRUE(p.WaitForExit(10000));
 }
 
+// Size of a file, or -1 when it does not exist.
+LONGLONG FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 TEST(Startup, ShowsTheMainWindowAndEndsAtLogOff) {
     e2e::ProgramFolder folder;
     e2e::Process first(folder.Exe(), folder.Path());
-    ASSERT_TRUE(e2e::WaitFor([] { return MainWindow() != nullptr; }, 20000));
-    HWND hwnd = MainWindow();
-    EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
+    HWND hwnd = WaitForMainWindowShown();
+    ASSERT_NE(hwnd, nullptr);
+    // A first start in an empty folder leaves an empty server list file behind.
+    EXPECT_EQ(FileSize(folder.Path() + L"stvx.l24"), 0);
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
     EXPECT_EQ(owner, first.Id());
@@ -37,7 +53,7 @@ TEST(Startup, ShowsTheMainWindowAndEndsAtLogOff) {
 TEST(Startup, CloseBoxAloneDoesNotEndTheProgram) {
     e2e::ProgramFolder folder;
     e2e::Process first(folder.Exe(), folder.Path());
-    ASSERT_TRUE(e2e::WaitFor([] { return MainWindow() != nullptr; }, 20000));
+    ASSERT_NE(WaitForMainWindowShown(), nullptr);
     PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(first.WaitForExit(1500));
     EXPECT_TRUE(e2e::WaitFor([] { return !IsWindowVisible(MainWindow()); }, 5000));
@@ -47,8 +63,8 @@ TEST(Startup, CloseBoxAloneDoesNotEndTheProgram) {
 TEST(Startup, SecondStartHandsOverAndEnds) {
     e2e::ProgramFolder folder;
     e2e::Process first(folder.Exe(), folder.Path());
-    ASSERT_TRUE(e2e::WaitFor([] { return MainWindow() != nullptr; }, 20000));
-    HWND hwnd = MainWindow();
+    HWND hwnd = WaitForMainWindowShown();
+    ASSERT_NE(hwnd, nullptr);
     // Put the running instance away, so that the hand-over shows itself.
     ShowWindow(hwnd, SW_HIDE);
     ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindowVisible(hwnd); }, 5000));
