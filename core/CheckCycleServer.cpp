@@ -1,0 +1,59 @@
+#include "CheckCycleServer.h"
+
+#include <cstddef>
+
+#include "MessageTable.h"
+#include "QueryProtocol.h"
+#include "SettingsOptions.h"
+
+namespace stvx {
+
+namespace {
+
+template <size_t N> std::wstring FieldText(const char16_t (&field)[N]) {
+    std::wstring text;
+    for (size_t i = 0; i < N && field[i] != 0; ++i)
+        text.push_back(static_cast<wchar_t>(field[i]));
+    return text;
+}
+
+} // namespace
+
+std::wstring NameOf(const TServerRecord& Server) {
+    return FieldText(Server.ServerName);
+}
+std::wstring ExecutableOf(const TServerRecord& Server) {
+    return FieldText(Server.ExecutableFile);
+}
+
+void StartServer(ICycleEnvironment& Env, const TServerRecord& Server, const std::wstring& File) {
+    Env.StartServerProcess(File, FieldText(Server.Parameters),
+                           static_cast<TServerPriority>(Server.Priority), Server.HideServer != 0,
+                           Server.AffinityMask);
+}
+
+void ShowNoAnswer(IServerRows& Rows, int Row) {
+    for (int column : {colNetworkStatus, colMap, colPlayers})
+        Rows.SetCell(Row, column, kEmptyCell);
+}
+
+void ShowRestarting(IServerRows& Rows, int Row, const TServerRecord& Server) {
+    Rows.SetCell(Row, colProcessStatus, MsgText(Msg::Restarting));
+    ShowNoAnswer(Rows, Row);
+    Rows.SetCell(Row, colRestarts, std::to_wstring(Server.Restarts));
+}
+
+TQueryChoice QueriesFor(const TServerRecord& Server) {
+    if (Server.ProtocolKind == pkNone || Server.TimeoutCount > (NetworkCheckTimes >> 1))
+        return qcBoth;
+    return Server.ProtocolKind == pkGoldSrcOld ? qcDetails : qcSource;
+}
+
+void SendQueries(ICycleEnvironment& Env, const TServerRecord& Server) {
+    const TQueryChoice choice = QueriesFor(Server);
+    const std::string host = IPAddressText(Server);
+    if (choice & qcSource) Env.SendDatagram(std::string(SourceQuery), host, Server.Port);
+    if (choice & qcDetails) Env.SendDatagram(std::string(DetailsQuery), host, Server.Port);
+}
+
+} // namespace stvx

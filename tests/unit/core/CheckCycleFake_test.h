@@ -1,0 +1,292 @@
+// A fake machine for whole check cycles: processes, console windows, the fatal-error
+// dialog, datagrams, rows, log and timers are all in memory.
+#pragma once
+
+#include "CheckCycle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CycleState.h"
+#include "MessageTable.h"
+#include "QueryProtocol.h"
+#include "SettingsOptions.h"
+
+namespace cyclefake {
+
+using namespace stvx;
+
+inline std::wstring Lower(std::wstring s) {
+    for (auto& c : s)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+class FakeRows : public IServerRows {
+  public:
+    void SetCell(int row, int column, const std::wstring& text) override {
+        cells[{row, column}] = text;
+    }
+    std::wstring Cell(int row, int column) const override {
+        const auto it = cells.find({row, column});
+        return it == cells.end() ? L"" : it->second;
+    }
+    std::map<std::pair<int, int>, std::wstring> cells;
+};
+
+struct FakeProcess {
+    std::wstring path;
+    uint32_t pid;
+};
+
+struct StartCall {
+    std::wstring exe, params;
+    TServerPriority priority;
+    bool hide;
+    uint32_t mask;
+};
+
+struct Datagram {
+    std::string data, host;
+    int port;
+};
+
+struct TimerState {
+    bool enabled = false;
+    uint32_t interval = 0;
+};
+
+class FakeMachine;
+
+class FakeProcessSnapshot : public ICycleProcessSnapshot {
+  public:
+    FakeProcessSnapshot(FakeMachine& machine, std::vector<FakeProcess> list)
+        : machine_(machine), list_(std::move(list)) {}
+    int IndexOfPath(const std::wstring& path) const override {
+        for (size_t i = 0; i < list_.size(); ++i)
+            if (Lower(list_[i].path) == Lower(path)) return static_cast<int>(i);
+        return -1;
+    }
+    uint32_t ProcessId(int index) const override { return list_.at(index).pid; }
+    void Terminate(int index) override;
+    void SetAffinity(int index, uint32_t mask) override;
+
+  private:
+    FakeMachine& machine_;
+    std::vector<FakeProcess> list_;
+};
+
+class FakeConsoleSnapshot : public ICycleConsoleSnapshot {
+  public:
+    explicit FakeConsoleSnapshot(std::map<uint32_t, TWindowId> windows)
+        : windows_(std::move(windows)) {}
+    TWindowId WindowOfProcess(uint32_t pid) const override {
+        const auto it = windows_.find(pid);
+        return it == windows_.end() ? 0 : it->second;
+    }
+
+  private:
+    std::map<uint32_t, TWindowId> windows_;
+};
+
+inline constexpr TWindowId kDialog = 900;
+
+class FakeMachine : public ICycleEnvironment {
+  public:
+    // The machine.
+    std::vector<FakeProcess> processes;
+    std::map<uint32_t, TWindowId> consoles;
+    uint32_t nextPid = 100;
+    bool startsRun = true; // a started server keeps running
+    struct Dialog {
+        std::wstring processPath;
+        std::vector<std::wstring> statics; // direct "Static" children, in order
+        bool open = true;
+    };
+    std::optional<Dialog> dialog;
+    std::map<std::wstring, std::wstring> aliases; // lower-case short name -> long name
+    bool snapshotThrows = false;
+    bool evaluationThrows = false;
+
+    // What the cycle did.
+    std::vector<std::wstring> journal;
+    std::vector<StartCall> starts;
+    std::vector<Datagram> sent;
+    std::vector<std::wstring> log;
+    FakeRows rows;
+    int selfTestsSent = 0;
+    int selfTestsEvaluated = 0;
+    int dialogSearches = 0;
+    TimerState checkTimer, timeOutTimer;
+
+    uint32_t Run(const std::wstring& path) {
+        processes.push_back({path, nextPid});
+        consoles[nextPid] = 500 + nextPid;
+        return nextPid++;
+    }
+    bool Running(const std::wstring& path) const {
+        return std::any_of(processes.begin(), processes.end(),
+                           [&](const FakeProcess& p) { return Lower(p.path) == Lower(path); });
+    }
+    void End(uint32_t pid) {
+        std::erase_if(processes, [&](const FakeProcess& p) { return p.pid == pid; });
+        consoles.erase(pid);
+    }
+    bool DialogOpen() const { return dialog && dialog->open; }
+
+    std::unique_ptr<ICycleProcessSnapshot> TakeProcessSnapshot() override {
+        if (snapshotThrows) throw std::runtime_error("no snapshot");
+        return std::make_unique<FakeProcessSnapshot>(*this, processes);
+    }
+    std::unique_ptr<ICycleConsoleSnapshot> TakeConsoleSnapshot() override {
+        return std::make_unique<FakeConsoleSnapshot>(consoles);
+    }
+
+    TWindowId FindFatalErrorDialog() override {
+        ++dialogSearches;
+        return DialogOpen() ? kDialog : 0;
+    }
+    std::wstring WindowProcessPath(TWindowId wnd) override {
+        return wnd == kDialog && dialog ? dialog->processPath : L"";
+    }
+    TWindowId NextStaticChild(TWindowId parent, TWindowId after) override {
+        if (parent != kDialog || !dialog) return 0;
+        const size_t next = after == 0 ? 0 : after - kDialog;
+        return next < dialog->statics.size() ? kDialog + next + 1 : 0;
+    }
+    int WindowTextLength(TWindowId wnd) override {
+        return static_cast<int>(WindowText(wnd).size());
+    }
+    std::wstring WindowText(TWindowId wnd) override {
+        if (!dialog || wnd <= kDialog || wnd > kDialog + dialog->statics.size()) return L"";
+        return dialog->statics[wnd - kDialog - 1];
+    }
+    void CloseWindow(TWindowId wnd) override {
+        journal.push_back(L"close " + std::to_wstring(wnd));
+        if (wnd == kDialog && dialog) dialog->open = false;
+    }
+
+    void SetWindowTitle(TWindowId wnd, const std::wstring& title) override {
+        journal.push_back(L"title " + std::to_wstring(wnd) + L" " + title);
+    }
+    void HideWindow(TWindowId wnd) override { journal.push_back(L"hide " + std::to_wstring(wnd)); }
+
+    uint32_t StartServerProcess(const std::wstring& exe, const std::wstring& params,
+                                TServerPriority priority, bool hide, uint32_t mask) override {
+        journal.push_back(L"start " + exe);
+        starts.push_back({exe, params, priority, hide, mask});
+        if (startsRun) Run(exe);
+        return startsRun ? 0 : 2;
+    }
+    void KillProcessByPath(const std::wstring& path) override {
+        journal.push_back(L"kill " + path);
+        for (const auto& p : std::vector<FakeProcess>(processes))
+            if (SamePath(p.path, path)) End(p.pid);
+    }
+    bool SamePath(const std::wstring& a, const std::wstring& b) override {
+        return Canonical(a) == Canonical(b);
+    }
+    void Sleep(uint32_t ms) override { journal.push_back(L"sleep " + std::to_wstring(ms)); }
+
+    void SendDatagram(const std::string& data, const std::string& host, int port) override {
+        sent.push_back({data, host, port});
+    }
+    void SendSelfTest() override { ++selfTestsSent; }
+    void EvaluateSelfTest() override {
+        ++selfTestsEvaluated;
+        if (evaluationThrows) throw std::runtime_error("socket");
+    }
+
+    IServerRows& Rows() override { return rows; }
+    void AddServerLog(const std::wstring& name, const std::wstring& message) override {
+        log.push_back(name + L": " + message);
+    }
+
+    void DisableTimer(TCycleTimer timer) override { Timer(timer).enabled = false; }
+    void ArmTimer(TCycleTimer timer, uint32_t ms) override {
+        Timer(timer).interval = ms;
+        Timer(timer).enabled = true;
+    }
+    TimerState& Timer(TCycleTimer timer) {
+        return timer == TCycleTimer::Check ? checkTimer : timeOutTimer;
+    }
+
+  private:
+    std::wstring Canonical(const std::wstring& path) const {
+        const auto it = aliases.find(Lower(path));
+        return it == aliases.end() ? Lower(path) : Lower(it->second);
+    }
+};
+
+inline void FakeProcessSnapshot::Terminate(int index) {
+    machine_.journal.push_back(L"terminate " + list_.at(index).path);
+    machine_.End(list_.at(index).pid);
+}
+
+inline void FakeProcessSnapshot::SetAffinity(int index, uint32_t mask) {
+    machine_.journal.push_back(L"affinity " + list_.at(index).path + L" " + std::to_wstring(mask));
+}
+
+template <size_t N> void SetField(char16_t (&field)[N], const std::wstring& text) {
+    std::fill(std::begin(field), std::end(field), u'\0');
+    std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
+}
+
+inline const std::string kSource(SourceQuery);
+inline const std::string kDetails(DetailsQuery);
+
+// Fresh options, texts and cycle state for each test; a list and the fake machine.
+class CheckCycleFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        RestoreDefaultOptions();
+        Messages().ResetToBuiltIn();
+        StartsThisCycle = 0;
+        SelfTestPending = false;
+    }
+
+    // A server at 10.0.0.<n+1>:27015+n, running unless told otherwise.
+    TServerRecord& AddServer(const std::wstring& name, const std::wstring& exe,
+                             bool running = true) {
+        auto record = NewServerRecord();
+        const int n = list.Count();
+        SetField(record->ServerName, name);
+        SetField(record->ExecutableFile, exe);
+        SetField(record->Parameters, L"-game cstrike +port " + std::to_wstring(27015 + n));
+        const std::string ip = "10.0.0." + std::to_string(n + 1);
+        std::copy(ip.begin(), ip.end(), record->IPAddress);
+        record->Port = static_cast<uint16_t>(27015 + n);
+        record->Priority = spHigh;
+        record->AffinityMask = 3;
+        if (running) machine.Run(exe);
+        return *list.Get(list.Add(std::move(record)));
+    }
+
+    void Cycle() {
+        CheckPass(list, machine);
+        TimeoutPass(list, machine);
+    }
+    void Cycles(int n) {
+        for (int i = 0; i < n; ++i)
+            Cycle();
+    }
+    std::wstring Cell(int row, int column) const { return machine.rows.Cell(row, column); }
+    int Count(const std::wstring& entry) const {
+        return static_cast<int>(std::count(machine.journal.begin(), machine.journal.end(), entry));
+    }
+
+    TServerList list;
+    FakeMachine machine;
+};
+
+} // namespace cyclefake

@@ -1,0 +1,287 @@
+// Whole check cycles against the fake machine: timers, guards, the start budget, missing,
+// running and silent servers.
+#include "CheckCycleFake_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace stvx;
+using namespace cyclefake;
+
+namespace {
+
+using CheckCycleTest = CheckCycleFixture;
+
+// ---- the two timers ----
+
+TEST_F(CheckCycleTest, EachPassDisablesItsTimerAndArmsTheOther) {
+    const std::pair<uint32_t, uint32_t> cases[] = {{2, 1000}, {4, 3000}, {30, 29000}};
+    for (const auto& [interval, expected] : cases) {
+        SCOPED_TRACE(interval);
+        CheckInterval = interval;
+        machine.checkTimer = {true, 777};
+        CheckPass(list, machine);
+        EXPECT_FALSE(machine.checkTimer.enabled);
+        EXPECT_TRUE(machine.timeOutTimer.enabled);
+        EXPECT_EQ(machine.timeOutTimer.interval, kTimeOutPassDelay);
+        TimeoutPass(list, machine);
+        EXPECT_FALSE(machine.timeOutTimer.enabled);
+        EXPECT_TRUE(machine.checkTimer.enabled);
+        EXPECT_EQ(machine.checkTimer.interval, expected);
+    }
+}
+
+TEST_F(CheckCycleTest, EmptyListStillRunsTheSelfTestAndLooksForTheDialog) {
+    machine.dialog = FakeMachine::Dialog{L"C:\\other\\hlds.exe", {L"crash"}};
+    CheckPass(list, machine);
+    EXPECT_TRUE(SelfTestPending);
+    EXPECT_EQ(machine.selfTestsSent, 1);
+    EXPECT_EQ(machine.dialogSearches, 1);
+    EXPECT_TRUE(machine.DialogOpen());
+    TimeoutPass(list, machine);
+    EXPECT_EQ(machine.selfTestsEvaluated, 1);
+    EXPECT_TRUE(machine.checkTimer.enabled);
+
+    // An echo that came between the passes leaves nothing to evaluate.
+    CheckPass(list, machine);
+    SelfTestPending = false;
+    TimeoutPass(list, machine);
+    EXPECT_EQ(machine.selfTestsSent, 2);
+    EXPECT_EQ(machine.selfTestsEvaluated, 1);
+}
+
+// ---- a guarded pass keeps the cycle going ----
+
+TEST_F(CheckCycleTest, AFailureInsideAPassSkipsItsRestAndStillArmsTheOtherTimer) {
+    struct Case {
+        const char* what;
+        void (*Break)(FakeMachine&);
+        bool inCheckPass;
+        int16_t timeoutsAfter; // of the running server, for a failing timeout pass
+    };
+    const Case cases[] = {
+        {"broken Lost text", [](FakeMachine&) { Messages().Set(Msg::Lost, L"%s (%d)"); }, true, 0},
+        {"no process snapshot", [](FakeMachine& m) { m.snapshotThrows = true; }, true, 0},
+        {"broken Timeout text", [](FakeMachine&) { Messages().Set(Msg::Timeout, L"%d/%s"); }, false,
+         1},
+        {"self-test evaluation fails", [](FakeMachine& m) { m.evaluationThrows = true; }, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        list.Clear();
+        machine = FakeMachine();
+        AddServer(L"Gone", L"C:\\a\\hlds.exe", false);
+        AddServer(L"Live", L"C:\\b\\hlds.exe");
+        CheckPass(list, machine); // a healthy check pass, so the timeout pass has work
+        c.Break(machine);
+        machine.sent.clear();
+        if (c.inCheckPass) {
+            CheckPass(list, machine);
+            EXPECT_TRUE(machine.sent.empty()) << "the server after the failure was visited";
+            EXPECT_TRUE(machine.timeOutTimer.enabled);
+        } else {
+            TimeoutPass(list, machine);
+            EXPECT_TRUE(machine.checkTimer.enabled);
+            EXPECT_EQ(list[1]->TimeoutCount, c.timeoutsAfter);
+        }
+    }
+}
+
+// ---- missing process ----
+
+TEST_F(CheckCycleTest, StoppedServerIsStartedOnItsThirdPassAsItsFirstStart) {
+    AddServer(L"Public 1", L"C:\\srv\\hlds.exe", false);
+    Cycle();
+    EXPECT_EQ(Cell(0, colProcessStatus), L"Lost (1/2)");
+    for (int column : {colNetworkStatus, colMap, colPlayers})
+        EXPECT_EQ(Cell(0, column), L"-");
+    Cycle();
+    EXPECT_EQ(Cell(0, colProcessStatus), L"Lost (2/2)");
+    EXPECT_TRUE(machine.starts.empty());
+
+    Cycle();
+    ASSERT_EQ(machine.starts.size(), 1u);
+    const StartCall& start = machine.starts[0];
+    EXPECT_EQ(start.exe, L"C:\\srv\\hlds.exe");
+    EXPECT_EQ(start.params, L"-game cstrike +port 27015");
+    EXPECT_EQ(start.priority, spHigh);
+    EXPECT_FALSE(start.hide);
+    EXPECT_EQ(start.mask, 3u);
+    EXPECT_EQ(Cell(0, colProcessStatus), L"Restarting");
+    EXPECT_EQ(Cell(0, colRestarts), L"0");
+    EXPECT_EQ(list[0]->Restarts, 0);
+    EXPECT_EQ(list[0]->LostCount, 0);
+    EXPECT_EQ(machine.log, std::vector<std::wstring>{L"Public 1: Starting server"});
+
+    Cycle(); // now it runs
+    EXPECT_EQ(Cell(0, colProcessStatus), L"Normal");
+    EXPECT_TRUE(list[0]->QueryPending);
+}
+
+TEST_F(CheckCycleTest, ServerSeenRunningThenLostIsLoggedAsProcessLost) {
+    AddServer(L"Alpha", L"C:\\a\\hlds.exe");
+    Cycle();
+    EXPECT_EQ(list[0]->Restarts, 0);
+    EXPECT_EQ(Cell(0, colRestarts), L"0");
+    machine.End(machine.processes[0].pid);
+    Cycles(3);
+    EXPECT_EQ(list[0]->Restarts, 1);
+    EXPECT_EQ(Cell(0, colRestarts), L"1");
+    EXPECT_EQ(machine.log, std::vector<std::wstring>{L"Alpha: Restarting. Reason: Process lost"});
+}
+
+TEST_F(CheckCycleTest, FailedStartLooksLikeAStartAndIsRetriedAfterMoreMisses) {
+    machine.startsRun = false;
+    AddServer(L"Alpha", L"C:\\a\\hlds.exe", false);
+    Cycles(3);
+    EXPECT_EQ(machine.starts.size(), 1u);
+    EXPECT_EQ(machine.log.size(), 1u);
+    Cycles(3);
+    EXPECT_EQ(machine.starts.size(), 2u);
+    EXPECT_EQ(machine.log.back(), L"Alpha: Restarting. Reason: Process lost");
+}
+
+// ---- the start budget ----
+
+TEST_F(CheckCycleTest, BudgetStartsServersInListOrderAndTheRestWait) {
+    MaxStartCount = 1;
+    AddServer(L"First", L"C:\\a\\hlds.exe", false);
+    AddServer(L"Second", L"C:\\b\\hlds.exe", false);
+    Cycles(3);
+    ASSERT_EQ(machine.starts.size(), 1u);
+    EXPECT_EQ(machine.starts[0].exe, L"C:\\a\\hlds.exe");
+    EXPECT_EQ(Cell(1, colProcessStatus), L"Lost (3/2)");
+    Cycle();
+    ASSERT_EQ(machine.starts.size(), 2u);
+    EXPECT_EQ(machine.starts[1].exe, L"C:\\b\\hlds.exe");
+    EXPECT_EQ(machine.log.back(), L"Second: Starting server");
+}
+
+TEST_F(CheckCycleTest, TimeoutPassSpendsOnlyWhatTheCheckPassLeft) {
+    MaxStartCount = 1;
+    AddServer(L"Stopped", L"C:\\a\\hlds.exe", false);
+    AddServer(L"Hung", L"C:\\b\\hlds.exe");
+    list[0]->LostCount = 2;     // starts in the next check pass
+    list[1]->TimeoutCount = 10; // due in the next timeout pass
+    Cycle();
+    EXPECT_EQ(machine.starts.size(), 1u);
+    EXPECT_EQ(Cell(1, colNetworkStatus), L"Timeout (11/10)");
+    Cycle(); // a fresh budget
+    ASSERT_EQ(machine.starts.size(), 2u);
+    EXPECT_EQ(machine.starts[1].exe, L"C:\\b\\hlds.exe");
+}
+
+// ---- running server ----
+
+TEST_F(CheckCycleTest, RunningServerGetsAffinityTitleAndHiddenConsoleWhenAsked) {
+    struct Case {
+        bool hide;
+        bool hasConsole;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(testing::Message() << "hide " << c.hide << " console " << c.hasConsole);
+        list.Clear();
+        machine = FakeMachine();
+        TServerRecord& server = AddServer(L"Alpha", L"C:\\a\\hlds.exe");
+        server.HideServer = c.hide;
+        server.LostCount = 1;
+        const uint32_t pid = machine.processes[0].pid;
+        const std::wstring console = std::to_wstring(machine.consoles[pid]);
+        if (!c.hasConsole) machine.consoles.clear();
+        CheckPass(list, machine);
+        EXPECT_EQ(Count(L"affinity C:\\a\\hlds.exe 3"), 1);
+        EXPECT_EQ(Count(L"title " + console + L" Alpha"), c.hasConsole ? 1 : 0);
+        EXPECT_EQ(Count(L"hide " + console), c.hide && c.hasConsole ? 1 : 0);
+        EXPECT_EQ(server.LostCount, 0);
+        EXPECT_TRUE(server.QueryPending);
+        EXPECT_EQ(Cell(0, colProcessStatus), L"Normal");
+    }
+}
+
+TEST_F(CheckCycleTest, RestartsOfASeenServerAreNotRewritten) {
+    AddServer(L"Alpha", L"C:\\a\\hlds.exe").Restarts = 5;
+    CheckPass(list, machine);
+    EXPECT_EQ(list[0]->Restarts, 5);
+    EXPECT_EQ(Cell(0, colRestarts), L"");
+}
+
+TEST_F(CheckCycleTest, QueryFollowsTheLastAnswerAndRecentTimeouts) {
+    struct Case {
+        uint8_t kind;
+        int16_t timeouts;
+        int32_t networkCheckTimes;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {pkNone, 0, 10, {kSource, kDetails}},
+        {pkGoldSrcOld, 5, 10, {kDetails}},
+        {pkGoldSrcOld, 6, 10, {kSource, kDetails}},
+        {pkGoldSrcNew, 5, 10, {kSource}},
+        {pkSource, 0, 10, {kSource}},
+        {pkHLTV, 3, 10, {kSource}},
+        {pkSource, 6, 10, {kSource, kDetails}},
+        {pkSource, 1, 2, {kSource}},
+        {pkSource, 2, 2, {kSource, kDetails}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " timeouts " << c.timeouts
+                                        << " of " << c.networkCheckTimes);
+        list.Clear();
+        machine = FakeMachine();
+        NetworkCheckTimes = c.networkCheckTimes;
+        TServerRecord& server = AddServer(L"Alpha", L"C:\\a\\hlds.exe");
+        server.ProtocolKind = c.kind;
+        server.TimeoutCount = c.timeouts;
+        CheckPass(list, machine);
+        std::vector<std::string> sent;
+        for (const Datagram& d : machine.sent) {
+            EXPECT_EQ(d.host, "10.0.0.1");
+            EXPECT_EQ(d.port, 27015);
+            sent.push_back(d.data);
+        }
+        EXPECT_EQ(sent, c.expected);
+    }
+}
+
+// ---- no answer ----
+
+TEST_F(CheckCycleTest, HungServerIsRestartedOnItsEleventhUnansweredQuery) {
+    AddServer(L"Alpha", L"C:\\a\\hlds.exe");
+    Cycles(10);
+    EXPECT_EQ(Cell(0, colNetworkStatus), L"Timeout (10/10)");
+    EXPECT_TRUE(machine.log.empty());
+    machine.journal.clear();
+    Cycle();
+    const std::vector<std::wstring> restart{L"kill C:\\a\\hlds.exe", L"sleep 100",
+                                            L"start C:\\a\\hlds.exe"};
+    EXPECT_TRUE(std::search(machine.journal.begin(), machine.journal.end(), restart.begin(),
+                            restart.end()) != machine.journal.end());
+    EXPECT_EQ(machine.log,
+              std::vector<std::wstring>{L"Alpha: Restarting. Reason: No network response"});
+    EXPECT_EQ(list[0]->Restarts, 1);
+    EXPECT_EQ(list[0]->TimeoutCount, 0);
+    EXPECT_TRUE(list[0]->QueryPending);
+    EXPECT_EQ(Cell(0, colProcessStatus), L"Restarting");
+    for (int column : {colNetworkStatus, colMap, colPlayers})
+        EXPECT_EQ(Cell(0, column), L"-");
+    EXPECT_EQ(Cell(0, colRestarts), L"1");
+}
+
+TEST_F(CheckCycleTest, PausedServerIsLeftAloneByBothPasses) {
+    TServerRecord& stopped = AddServer(L"Stopped", L"C:\\a\\hlds.exe", false);
+    TServerRecord& hung = AddServer(L"Hung", L"C:\\b\\hlds.exe");
+    stopped.Paused = hung.Paused = 1;
+    hung.QueryPending = 1;
+    Cycles(12);
+    EXPECT_EQ(stopped.LostCount, 0);
+    EXPECT_EQ(hung.TimeoutCount, 0);
+    EXPECT_TRUE(machine.starts.empty());
+    EXPECT_TRUE(machine.sent.empty());
+    EXPECT_TRUE(machine.rows.cells.empty());
+}
+
+} // namespace
