@@ -1,0 +1,154 @@
+#include "CycleEnvironmentWin.h"
+
+#include <windows.h>
+
+#include <utility>
+
+#include "uProcess.h"
+
+namespace stvx {
+
+namespace {
+
+// The dedicated server shows its fatal error in a top-level window with this title and
+// the message in a "Static" child. Both are 8-bit literals, so the A functions find them.
+constexpr char kFatalErrorTitle[] = "Fatal error - Dedicated server";
+constexpr char kStaticClass[] = "Static";
+
+// The dialog belongs to a crashed process: a plain SendMessage to it would block the GUI
+// thread, and with it all monitoring, for as long as that process does not answer.
+constexpr UINT kDialogReplyTimeout = 2000;
+
+HWND ToHwnd(TWindowId Wnd) {
+    return reinterpret_cast<HWND>(Wnd);
+}
+TWindowId ToId(HWND Wnd) {
+    return reinterpret_cast<TWindowId>(Wnd);
+}
+
+// The reply of Wnd's thread, or 0 when it does not answer in time.
+LRESULT SendToOtherProcess(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(Wnd, Msg, WParam, LParam, SMTO_ABORTIFHUNG, kDialogReplyTimeout,
+                             &result))
+        return 0;
+    return static_cast<LRESULT>(result);
+}
+
+class TProcessSnapshotWin : public ICycleProcessSnapshot {
+  public:
+    int IndexOfPath(const std::wstring& Path) const override { return FList.IndexOfPath(Path); }
+    uint32_t ProcessId(int Index) const override { return FList.GetItem(Index).ProcessID; }
+    void Terminate(int Index) override { FList.Terminate(Index); }
+    void SetAffinity(int Index, uint32_t Mask) override { FList.SetAffinity(Index, Mask); }
+
+  private:
+    TProcessList FList{pmAuto};
+};
+
+class TConsoleSnapshotWin : public ICycleConsoleSnapshot {
+  public:
+    TWindowId WindowOfProcess(uint32_t ProcessId) const override {
+        return ToId(FList.WindowOfProcess(ProcessId));
+    }
+
+  private:
+    TConsoleWindowList FList;
+};
+
+} // namespace
+
+TCycleEnvironmentWin::TCycleEnvironmentWin(IServerRows& Rows, TCycleShellHooks Hooks)
+    : FRows(Rows), FHooks(std::move(Hooks)) {}
+
+std::unique_ptr<ICycleProcessSnapshot> TCycleEnvironmentWin::TakeProcessSnapshot() {
+    return std::make_unique<TProcessSnapshotWin>();
+}
+
+std::unique_ptr<ICycleConsoleSnapshot> TCycleEnvironmentWin::TakeConsoleSnapshot() {
+    return std::make_unique<TConsoleSnapshotWin>();
+}
+
+TWindowId TCycleEnvironmentWin::FindFatalErrorDialog() {
+    return ToId(FindWindowA(nullptr, kFatalErrorTitle));
+}
+
+std::wstring TCycleEnvironmentWin::WindowProcessPath(TWindowId Wnd) {
+    return GetWindowProcessPath(ToHwnd(Wnd));
+}
+
+TWindowId TCycleEnvironmentWin::NextStaticChild(TWindowId Parent, TWindowId After) {
+    return ToId(FindWindowExA(ToHwnd(Parent), ToHwnd(After), kStaticClass, nullptr));
+}
+
+int TCycleEnvironmentWin::WindowTextLength(TWindowId Wnd) {
+    return static_cast<int>(SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXTLENGTH, 0, 0));
+}
+
+std::wstring TCycleEnvironmentWin::WindowText(TWindowId Wnd) {
+    const int length = WindowTextLength(Wnd);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXT, text.size(),
+                                              reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 && copied <= length ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+void TCycleEnvironmentWin::CloseWindow(TWindowId Wnd) {
+    SendToOtherProcess(ToHwnd(Wnd), WM_CLOSE, 0, 0);
+}
+
+void TCycleEnvironmentWin::SetWindowTitle(TWindowId Wnd, const std::wstring& Title) {
+    SetWindowTextW(ToHwnd(Wnd), Title.c_str());
+}
+
+void TCycleEnvironmentWin::HideWindow(TWindowId Wnd) {
+    ShowWindow(ToHwnd(Wnd), SW_HIDE);
+}
+
+uint32_t TCycleEnvironmentWin::StartServerProcess(const std::wstring& ExeFile,
+                                                  const std::wstring& Params,
+                                                  TServerPriority Priority, bool HideWindow,
+                                                  uint32_t AffinityMask) {
+    return ::stvx::StartServerProcess(ExeFile, Params, Priority, HideWindow, AffinityMask);
+}
+
+void TCycleEnvironmentWin::KillProcessByPath(const std::wstring& Path) {
+    ::stvx::KillProcessByPath(Path);
+}
+
+bool TCycleEnvironmentWin::SamePath(const std::wstring& A, const std::wstring& B) {
+    return ::stvx::SamePath(A, B);
+}
+
+void TCycleEnvironmentWin::Sleep(uint32_t Milliseconds) {
+    ::Sleep(Milliseconds);
+}
+
+void TCycleEnvironmentWin::SendDatagram(const std::string& Data, const std::string& Host,
+                                        int Port) {
+    FHooks.SendDatagram(Data, Host, Port);
+}
+
+void TCycleEnvironmentWin::SendSelfTest() {
+    FHooks.SendSelfTest();
+}
+void TCycleEnvironmentWin::EvaluateSelfTest() {
+    FHooks.EvaluateSelfTest();
+}
+
+void TCycleEnvironmentWin::AddServerLog(const std::wstring& ServerName,
+                                        const std::wstring& Message) {
+    FHooks.AddServerLog(ServerName, Message);
+}
+
+void TCycleEnvironmentWin::DisableTimer(TCycleTimer Timer) {
+    FHooks.DisableTimer(Timer);
+}
+
+void TCycleEnvironmentWin::ArmTimer(TCycleTimer Timer, uint32_t Milliseconds) {
+    FHooks.ArmTimer(Timer, Milliseconds);
+}
+
+} // namespace stvx
