@@ -48,10 +48,27 @@ TServerListLoadHooks LoadHooks(TfrmStavrix& form) {
     return hooks;
 }
 
+// The settings file in the program folder as it is at each call: the window reports
+// sizes while it is created, before the folder is known.
+class TAppDirIniStore final : public IIniStore {
+public:
+    std::wstring ReadString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& def, const std::wstring& fileName) override {
+        return TWinIniStore(AppDir).ReadString(section, key, def, fileName);
+    }
+    void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
+                     const std::wstring& fileName) override {
+        TWinIniStore(AppDir).WriteString(section, key, value, fileName);
+    }
+    bool FileExists(const std::wstring& fileName) override {
+        return TWinIniStore(AppDir).FileExists(fileName);
+    }
+};
+
 }  // namespace
 
 IIniStore& TfrmStavrix::Ini() {
-    static TWinIniStore store(AppDir);
+    static TAppDirIniStore store;
     return store;
 }
 

@@ -1,0 +1,38 @@
+#include "MainFormFixture.h"
+
+#include "AppDir.h"
+#include "Controls.h"
+
+namespace mainform {
+
+stvx::TfrmStavrix& Form() {
+    static stvx::TfrmStavrix* form = [] {
+        kit::InitControls();
+        // An exception escaping a handler would otherwise open a message box and block.
+        kit::Application::Instance().OnException = [](const std::wstring&) {};
+        return stvx::frmStavrix = kit::Application::Instance().CreateForm(std::make_unique<stvx::TfrmStavrix>());
+    }();
+    return *form;
+}
+
+void Pump(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount64() < end);
+}
+
+std::wstring IniValue(const wchar_t* key) {
+    wchar_t buf[256] = {};
+    GetPrivateProfileStringW(L"STVX", key, L"", buf, 256, (stvx::AppDir + L"stvx.ini").c_str());
+    return buf;
+}
+
+void DeleteIniFile() { DeleteFileW((stvx::AppDir + L"stvx.ini").c_str()); }
+
+}  // namespace mainform

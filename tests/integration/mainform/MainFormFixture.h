@@ -1,0 +1,22 @@
+// The real main form, created once per test program as the application's main form
+// (the form layer allows one), in the test program's folder.
+#pragma once
+
+#include <windows.h>
+
+#include "Application.h"
+#include "uMain.h"
+
+namespace mainform {
+
+// The main form, created on first use.
+stvx::TfrmStavrix& Form();
+
+// Dispatches waiting messages for about `ms` milliseconds.
+void Pump(DWORD ms = 50);
+
+// Value of [STVX] key in the settings file beside the test program ("" when missing).
+std::wstring IniValue(const wchar_t* key);
+void DeleteIniFile();
+
+}  // namespace mainform

@@ -1,0 +1,97 @@
+// The server list view of the real main form: its columns, its selection rules and the
+// report of a resized column.
+#include "MainFormFixture.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using mainform::Form;
+
+TEST(ServerListView, TenColumnsWithTheirCaptionsAndWidths) {
+    const struct {
+        const wchar_t* caption;
+        int width;
+    } expected[] = {
+        {L"Server Name", 100}, {L"IP Address", 95},      {L"Port", 45},      {L"Executable File", 200},
+        {L"Priority", 65},     {L"Process Status", 100}, {L"Network Status", 110},
+        {L"Map", 100},         {L"Players", 65},         {L"Restarts", 65},
+    };
+    auto* lv = Form().lvServerList;
+    ASSERT_EQ(lv->ColumnCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(lv->ColumnCaption(i), expected[i].caption) << i;
+        EXPECT_EQ(lv->ColumnWidth(i), expected[i].width) << i;
+    }
+    const LONG_PTR style = GetWindowLongPtrW(lv->Handle(), GWL_STYLE);
+    EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
+    EXPECT_FALSE(style & LVS_SINGLESEL);
+    EXPECT_FALSE(style & LVS_EDITLABELS);
+    EXPECT_TRUE(ListView_GetExtendedListViewStyle(lv->Handle()) & LVS_EX_FULLROWSELECT);
+}
+
+TEST(ServerListView, CurrentRowIsTheLowestSelected) {
+    auto* lv = Form().lvServerList;
+    lv->ClearRows();
+    for (int i = 0; i < 5; ++i) lv->AddRow(L"server " + std::to_wstring(i));
+    EXPECT_EQ(lv->ItemIndex(), -1);
+    lv->SetSelected(4, true);
+    lv->SetSelected(2, true);
+    EXPECT_EQ(lv->ItemIndex(), 2);
+    EXPECT_EQ(lv->SelCount(), 2);
+    lv->SetCell(3, 9, L"7");
+    EXPECT_EQ(lv->Cell(3, 9), L"7");
+    lv->ClearRows();
+}
+
+// Drives the header the way a click does: button down on a column title, a width that
+// changes meanwhile (or not), button up.
+struct HeaderClick {
+    int column;           // the column whose width changes, -1 for none
+    int newWidth;
+    bool doubleClick;
+    int reported;         // the column reported, -1 for no report
+};
+
+class ColumnResize : public ::testing::TestWithParam<HeaderClick> {};
+
+TEST_P(ColumnResize, ReportsTheFirstChangedColumnOnceAndStoresItsWidth) {
+    const HeaderClick c = GetParam();
+    auto& form = Form();
+    auto* lv = form.lvServerList;
+    mainform::DeleteIniFile();
+    for (int i = 0; i < 10; ++i) lv->SetColumnWidth(i, 80);
+
+    std::vector<int> reports;
+    auto saved = lv->OnColumnResize;
+    lv->OnColumnResize = [&](kit::Component* s, int i) {
+        reports.push_back(i);
+        saved(s, i);
+    };
+    HWND header = ListView_GetHeader(lv->Handle());
+    const LPARAM onTitle = MAKELPARAM(20, 5);
+    SendMessageW(header, c.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, onTitle);
+    if (c.column >= 0) lv->SetColumnWidth(c.column, c.newWidth);
+    if (c.doubleClick) {
+        SendMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, onTitle);
+    } else {
+        SendMessageW(header, WM_LBUTTONUP, 0, onTitle);
+    }
+    lv->OnColumnResize = saved;
+
+    if (c.reported < 0) {
+        EXPECT_TRUE(reports.empty());
+    } else {
+        ASSERT_EQ(reports, std::vector<int>{c.reported});
+        const std::wstring key = L"lvServerList.Column[" + std::to_wstring(c.reported) + L"].Width";
+        EXPECT_EQ(mainform::IniValue(key.c_str()), std::to_wstring(c.newWidth)) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ColumnResize,
+                         ::testing::Values(HeaderClick{-1, 0, false, -1}, HeaderClick{3, 150, false, 3},
+                                           HeaderClick{0, 33, false, 0}, HeaderClick{3, 80, false, -1}));
+
+}  // namespace
