@@ -1,11 +1,13 @@
 #include "Controls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <stdexcept>
 
 #include "Font.h"
 #include "Form.h"
+#include "Menu.h"
 
 namespace kit {
 
@@ -143,6 +145,24 @@ Memo::Memo(Form* owner, std::wstring name, HWND parent, Bounds b)
                    WS_HSCROLL,
                WS_EX_CLIENTEDGE, false}) {
     SendMessageW(hwnd_, EM_LIMITTEXT, 0, 0);  // no 32K limit on the log page
+}
+
+namespace {
+
+LRESULT CALLBACK PopupSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    if (msg == WM_CONTEXTMENU) {
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);  // from the keyboard
+        reinterpret_cast<PopupMenu*>(data)->Popup(pt.x, pt.y);
+        return 0;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void Memo::SetPopupMenu(PopupMenu* menu) {
+    SetWindowSubclass(hwnd_, PopupSubclass, 1, reinterpret_cast<DWORD_PTR>(menu));
 }
 
 void Memo::AddLine(const std::wstring& line) {

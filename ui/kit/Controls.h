@@ -112,9 +112,13 @@ public:
 };
 
 // A multi-line, read-only text with both scroll bars (the log page).
+class PopupMenu;
+
 class Memo : public Control {
 public:
     Memo(Form* owner, std::wstring name, HWND parent, Bounds b);
+    // Replaces the edit control's own context menu.
+    void SetPopupMenu(PopupMenu* menu);
     void AddLine(const std::wstring& line);
     void Clear() { SetText(L""); }
     void SelectAll() { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }

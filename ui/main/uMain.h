@@ -11,6 +11,7 @@
 #include "Menu.h"
 #include "Timer.h"
 #include "KQUDP.h"
+#include "Logger.h"
 #include "ServerListFile.h"
 #include "SettingsStore.h"
 #include "TntListViewEx.h"
@@ -82,6 +83,13 @@ public:
     static IIniStore& Ini();
     static ITimerPeriod& TimerPeriod();
 
+    // The log.
+    void AddLog(const std::wstring& text);
+    void AddServerLog(const std::wstring& serverName, const std::wstring& message);
+    void menuCopyClick(kit::Component* sender);
+    void menuClearClick(kit::Component* sender);
+    void menuSelectAllClick(kit::Component* sender);
+
     // Socket handlers.
     void KQUDP1Receive(TKQUDP& sender);
     void KQUDP1Error(TKQUDP& sender, const std::string& msg, int& errorCode);
@@ -100,6 +108,9 @@ private:
     void CreateMenus();
     void CreatePopupMenus();
     void CreatePages();
+    void CreateLogger();
+
+    std::unique_ptr<TLogger> FLogger;
 };
 
 extern TfrmStavrix* frmStavrix;

@@ -63,9 +63,9 @@ void TfrmStavrix::CreatePopupMenus() {
     menuCloseServer = ListViewMenu->Add(L"menuCloseServer", L"&Close Server(s)...");
 
     menuLogs = Add<kit::PopupMenu>(L"menuLogs");
-    menuCopy = menuLogs->Add(L"menuCopy", L"&Copy");
-    menuClear = menuLogs->Add(L"menuClear", L"C&lear");
-    menuSelectAll = menuLogs->Add(L"menuSelectAll", L"Select &All");
+    menuCopy = menuLogs->Add(L"menuCopy", L"&Copy", [this](auto* s) { menuCopyClick(s); });
+    menuClear = menuLogs->Add(L"menuClear", L"C&lear", [this](auto* s) { menuClearClick(s); });
+    menuSelectAll = menuLogs->Add(L"menuSelectAll", L"Select &All", [this](auto* s) { menuSelectAllClick(s); });
 
     TrayMenu = Add<kit::PopupMenu>(L"TrayMenu");
     menuShowWindow = TrayMenu->Add(L"menuShowWindow", L"&Show Window...", [this](auto* s) { ctiTrayClick(s); });
@@ -100,6 +100,7 @@ void TfrmStavrix::CreatePages() {
 
     memLogs = Add<kit::Memo>(L"memLogs", tsLogs->Handle(), fill);
     memLogs->SetAnchors(all);
+    memLogs->SetPopupMenu(menuLogs);
     pgcMain->SetActivePageIndex(0);
 }
 
@@ -110,6 +111,7 @@ void TfrmStavrix::CreateComponents() {
     CreateMenus();
     CreatePopupMenus();
     CreatePages();
+    CreateLogger();
     ctiTray = Add<kit::TrayIcon>(L"ctiTray");
     ctiTray->SetPopupMenu(TrayMenu);
     ctiTray->OnClick = [this](auto* s) { ctiTrayClick(s); };

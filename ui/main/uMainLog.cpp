@@ -1,0 +1,37 @@
+// The main form's log: the log page with its popup menu, and the logger that stamps each
+// line and appends it to the page and to the month's log file.
+#include "LogFileWin.h"
+#include "uMain.h"
+
+namespace stvx {
+namespace {
+
+class TMemoLogView final : public ILogView {
+public:
+    explicit TMemoLogView(kit::Memo& memo) : memo_(memo) {}
+    void AddLine(const std::wstring& line) override { memo_.AddLine(line); }
+
+private:
+    kit::Memo& memo_;
+};
+
+}  // namespace
+
+void TfrmStavrix::CreateLogger() {
+    static const WinLogClock clock;
+    static WinLogFile file;
+    static TMemoLogView view(*memLogs);
+    FLogger = std::make_unique<TLogger>(clock, view, file);
+}
+
+void TfrmStavrix::AddLog(const std::wstring& text) { FLogger->AddLog(text); }
+
+void TfrmStavrix::AddServerLog(const std::wstring& serverName, const std::wstring& message) {
+    FLogger->AddServerLog(serverName, message);
+}
+
+void TfrmStavrix::menuCopyClick(kit::Component*) { memLogs->CopyToClipboard(); }
+void TfrmStavrix::menuClearClick(kit::Component*) { memLogs->Clear(); }
+void TfrmStavrix::menuSelectAllClick(kit::Component*) { memLogs->SelectAll(); }
+
+}  // namespace stvx
