@@ -58,9 +58,13 @@ int32_t CompareServers(const TServerRecord* a, const TServerRecord* b) {
 }
 
 void SortServerIndex(TServerList& list) {
+    // Sorted in a plain array, then stored: a reference into a packed record could be
+    // misaligned.
+    std::vector<int32_t> slots(list.Count());
     ShellSortSlots(
-        list.Count(), [&](int32_t i) -> int32_t& { return list[i]->SortIndex; },
+        list.Count(), [&](int32_t i) -> int32_t& { return slots[i]; },
         [&](int32_t a, int32_t b) { return CompareServers(list[a], list[b]) < 0; });
+    for (int i = 0; i < list.Count(); ++i) list[i]->SortIndex = slots[i];
 }
 
 int32_t FindServerByAddress(const TServerList& list, const std::string& ip, uint16_t port) {
