@@ -38,6 +38,7 @@ void CommonSteps() {
     try {
         frmStavrix->LoadServerListAtStart();
         if (ServerList->Count() > 0) frmStavrix->lvServerList->SetItemIndex(0);
+        frmStavrix->timerCircleCheckTimer(nullptr);
         frmStavrix->ctiTray->SetVisible(true);
     } catch (...) {
         // Dropped on purpose: a damaged list or a failing first pass must not stop the start.

@@ -34,11 +34,7 @@ void TfrmStavrix::FormCreate() {
     ctiTray->SetHint(TrayHint);
     ctiTray->SetIcon(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
     FCurrentLanguageItem = nullptr;
-    // Both handlers are set before the socket opens, so that a failing open is reported
-    // to a handler that makes it harmless. Creating the socket also starts Windows Sockets.
-    KQUDP1 = std::make_unique<TKQUDP>();
-    KQUDP1->OnReceive = [this](TKQUDP& s) { KQUDP1Receive(s); };
-    KQUDP1->OnError = [this](TKQUDP& s, const std::string& m, int& c) { KQUDP1Error(s, m, c); };
+    KQUDP1 = NewSocket();
     KQUDP1->Open();
     ServerList = std::make_unique<TServerList>();
     lvServerList->ClearRows();
@@ -49,18 +45,6 @@ void TfrmStavrix::FormCreate() {
 void TfrmStavrix::FormDestroy() {
     ServerList.reset();  // frees every record, in list order
     KQUDP1.reset();      // closes the socket
-}
-
-void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) {
-    // Read the datagram so that the next one is notified; answers are not evaluated yet.
-    std::string ip, data;
-    int port = 0;
-    sender.ReceiveText(ip, port, data);
-}
-
-void TfrmStavrix::KQUDP1Error(TKQUDP&, const std::string&, int& errorCode) {
-    // A socket failure must never stop the program.
-    errorCode = 0;
 }
 
 }  // namespace stvx

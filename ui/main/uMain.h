@@ -11,7 +11,10 @@
 #include "Menu.h"
 #include "Timer.h"
 #include "KQUDP.h"
+#include "AnswerHandler.h"
+#include "CheckCycleEnvironment.h"
 #include "Logger.h"
+#include "QuerySocket.h"
 #include "ServerListFile.h"
 #include "SettingsStore.h"
 #include "TntListViewEx.h"
@@ -90,7 +93,9 @@ public:
     void menuClearClick(kit::Component* sender);
     void menuSelectAllClick(kit::Component* sender);
 
-    // Socket handlers.
+    // Monitoring: the check cycle's timers and the socket's handlers.
+    void timerCircleCheckTimer(kit::Component* sender);
+    void timerCheckTimeOutTimer(kit::Component* sender);
     void KQUDP1Receive(TKQUDP& sender);
     void KQUDP1Error(TKQUDP& sender, const std::string& msg, int& errorCode);
 
@@ -109,8 +114,15 @@ private:
     void CreatePopupMenus();
     void CreatePages();
     void CreateLogger();
+    void CreateMonitor();
+    std::unique_ptr<TKQUDP> NewSocket();
 
     std::unique_ptr<TLogger> FLogger;
+    std::unique_ptr<IServerRows> FRows;
+    std::unique_ptr<IStatusText> FSelfTestStatus;
+    std::unique_ptr<IQuerySocket> FQuerySocket;
+    std::unique_ptr<TAnswerShell> FAnswerShell;
+    std::unique_ptr<ICycleEnvironment> FCycle;
 };
 
 extern TfrmStavrix* frmStavrix;

@@ -119,6 +119,7 @@ void TfrmStavrix::CreateComponents() {
     timerCircleCheck = Add<kit::Timer>(L"timerCircleCheck", 10000, false);
     timerCheckTimeOut = Add<kit::Timer>(L"timerCheckTimeOut", 800, false);
     timerTaskSchedule = Add<kit::Timer>(L"timerTaskSchedule", 1000, true);
+    CreateMonitor();
 }
 
 }  // namespace stvx
