@@ -14,10 +14,12 @@ uint16_t HotKey::Value() const {
     return static_cast<uint16_t>(SendMessageW(hwnd_, HKM_GETHOTKEY, 0, 0) & 0xFFFF);
 }
 
-void HotKey::SetValue(uint16_t value) { SendMessageW(hwnd_, HKM_SETHOTKEY, value, 0); }
+void HotKey::SetValue(uint16_t value) {
+    SendMessageW(hwnd_, HKM_SETHOTKEY, value, 0);
+}
 
 void HotKey::SetRules(WORD invalid, WORD replacement) {
     SendMessageW(hwnd_, HKM_SETRULES, invalid, MAKELPARAM(replacement, 0));
 }
 
-}  // namespace kit
+} // namespace kit

@@ -11,7 +11,7 @@
 namespace kit {
 
 class HotKey : public Control {
-public:
+  public:
     // A key pressed alone, or with Shift alone, becomes Alt plus that key (SetRules).
     HotKey(Form* owner, std::wstring name, HWND parent, Bounds b);
 
@@ -22,4 +22,4 @@ public:
     void SetRules(WORD invalid, WORD replacement);
 };
 
-}  // namespace kit
+} // namespace kit

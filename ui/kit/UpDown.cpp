@@ -13,7 +13,7 @@ DWORD UpDownStyle(bool wrap) {
     return style;
 }
 
-}  // namespace
+} // namespace
 
 UpDown::UpDown(Form* owner, std::wstring name, HWND parent, Edit* associate, int min, int max,
                int position, bool wrap)
@@ -27,23 +27,30 @@ UpDown::UpDown(Form* owner, std::wstring name, HWND parent, Edit* associate, int
 
 int UpDown::Position() const {
     BOOL failed = FALSE;
-    return static_cast<int>(SendMessageW(hwnd_, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+    return static_cast<int>(
+        SendMessageW(hwnd_, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
 }
 
-void UpDown::SetPosition(int position) { SendMessageW(hwnd_, UDM_SETPOS32, 0, position); }
+void UpDown::SetPosition(int position) {
+    SendMessageW(hwnd_, UDM_SETPOS32, 0, position);
+}
 
 int UpDown::Min() const {
     int min = 0, max = 0;
-    SendMessageW(hwnd_, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&min), reinterpret_cast<LPARAM>(&max));
+    SendMessageW(hwnd_, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&min),
+                 reinterpret_cast<LPARAM>(&max));
     return min;
 }
 
 int UpDown::Max() const {
     int min = 0, max = 0;
-    SendMessageW(hwnd_, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&min), reinterpret_cast<LPARAM>(&max));
+    SendMessageW(hwnd_, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&min),
+                 reinterpret_cast<LPARAM>(&max));
     return max;
 }
 
-void UpDown::SetRange(int min, int max) { SendMessageW(hwnd_, UDM_SETRANGE32, min, max); }
+void UpDown::SetRange(int min, int max) {
+    SendMessageW(hwnd_, UDM_SETRANGE32, min, max);
+}
 
-}  // namespace kit
+} // namespace kit

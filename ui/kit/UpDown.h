@@ -9,7 +9,7 @@
 namespace kit {
 
 class UpDown : public Control {
-public:
+  public:
     // Sits at the right edge of `associate`, taking its width from the edit box. With
     // `wrap` the arrows go from the maximum to the minimum and back.
     UpDown(Form* owner, std::wstring name, HWND parent, Edit* associate, int min, int max,
@@ -25,8 +25,8 @@ public:
     int Max() const;
     void SetRange(int min, int max);
 
-private:
+  private:
     Edit* associate_;
 };
 
-}  // namespace kit
+} // namespace kit
