@@ -11,4 +11,7 @@ start_display --private
 start_wine
 
 say "running the tests"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 300 "$@"
+# A test that fails is run once more: under full parallel load Wine has been seen to end
+# a freshly started test program at once, without output. Both runs are printed.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 300 \
+    --repeat until-pass:2 "$@"
