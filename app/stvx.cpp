@@ -39,7 +39,7 @@ void CommonSteps() {
         frmStavrix->LoadServerListAtStart();
         if (ServerList->Count() > 0) frmStavrix->lvServerList->SetItemIndex(0);
         frmStavrix->timerCircleCheckTimer(nullptr);
-        frmStavrix->ctiTray->SetVisible(true);
+        frmOptions->InitBossKey();
     } catch (...) {
         // Dropped on purpose: a damaged list or a failing first pass must not stop the start.
     }

@@ -2,6 +2,7 @@
 #include "uMain.h"
 
 #include "AppDir.h"
+#include "uOptions.h"
 #include "MessageTable.h"
 #include "uTypes.h"
 
@@ -34,6 +35,11 @@ void TfrmStavrix::FormCreate() {
     ctiTray->SetHint(TrayHint);
     ctiTray->SetIcon(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
     FCurrentLanguageItem = nullptr;
+    // The options dialog registers the boss key on this window and decides at start
+    // whether the tray icon shows.
+    BossKeyHost.MainWindow = [this] { return Handle(); };
+    BossKeyHost.SetTrayVisible = [this](bool visible) { ctiTray->SetVisible(visible); };
+    BossKeyHost.ServiceMode = [this] { return FServiceMode; };
     KQUDP1 = NewSocket();
     KQUDP1->Open();
     ServerList = std::make_unique<TServerList>();

@@ -83,6 +83,7 @@ public:
     void LoadServerList(const std::wstring& fileName = ServerListFile);
     void SaveServerList(const std::wstring& fileName = ServerListFile);
     void lvServerListColumnResize(kit::Component* sender, int columnIndex);
+    void menuOptionsClick(kit::Component* sender);
     static IIniStore& Ini();
     static ITimerPeriod& TimerPeriod();
 

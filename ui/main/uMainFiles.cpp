@@ -11,6 +11,7 @@
 #include "SettingsStoreWin.h"
 #include "WinParamPlatform.h"
 #include "uAddServer.h"
+#include "uOptions.h"
 #include "uMain.h"
 
 namespace stvx {
@@ -97,6 +98,14 @@ void TfrmStavrix::LoadServerList(const std::wstring& fileName) {
 void TfrmStavrix::SaveServerList(const std::wstring& fileName) {
     TWinListFileSystem fs;
     stvx::SaveServerList(*ServerList, fs, AppDir, fileName);
+}
+
+// "&Options...": the dialog shows the current options; OK takes them back, moves boost
+// from the old level to the new one and saves the settings. Cancel changes nothing.
+void TfrmStavrix::menuOptionsClick(kit::Component*) {
+    frmOptions->SetFromOptions();
+    if (frmOptions->ShowModal() != kit::mrOk) return;
+    ApplyOptionsDialogResult(frmOptions->Result(), TimerPeriod(), Ini());
 }
 
 // OnResize: the outer size is stored unless the window is maximised.

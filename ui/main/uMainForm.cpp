@@ -36,7 +36,7 @@ void TfrmStavrix::CreateMenus() {
     menuLanguage = menuSettings->Add(L"menuLanguage", L"&Language");
     None1 = menuLanguage->Add(L"None1", L"(&None)");
     None1->SetEnabled(false);
-    menuOptions = menuSettings->Add(L"menuOptions", L"&Options...");
+    menuOptions = menuSettings->Add(L"menuOptions", L"&Options...", [this](auto* s) { menuOptionsClick(s); });
 
     menuHelp = MainMenu1->Add(L"menuHelp", L"&Help");
     menuAbout = menuHelp->Add(L"menuAbout", L"&About...");

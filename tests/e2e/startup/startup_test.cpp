@@ -77,4 +77,23 @@ TEST(Startup, SecondStartHandsOverAndEnds) {
     EndInstance(first);
 }
 
+TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
+    e2e::ProgramFolder folder;
+    // Ctrl+Alt+F9 in the hot-key control's format: virtual key low, modifier flags high.
+    const std::wstring ini = folder.Path() + L"stvx.ini";
+    WritePrivateProfileStringW(L"STVX", L"UseBossKey", L"1", ini.c_str());
+    WritePrivateProfileStringW(L"STVX", L"HotKey", std::to_wstring(0x0678).c_str(), ini.c_str());
+    e2e::Process first(folder.Exe(), folder.Path());
+    // The list file is written during the start, before the boss key decides.
+    ASSERT_TRUE(e2e::WaitFor([&] { return FileSize(folder.Path() + L"stvx.l24") == 0; }, 20000));
+    ASSERT_TRUE(e2e::WaitFor([] { return MainWindow() != nullptr; }, 5000));
+    Sleep(1500);
+    HWND hwnd = MainWindow();
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    // The boss key is registered on that window; its message brings the program back.
+    PostMessageW(hwnd, WM_HOTKEY, 0xBDE3, 0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
+    EndInstance(first);
+}
+
 }  // namespace
