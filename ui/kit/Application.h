@@ -74,4 +74,18 @@ private:
 // Converts an exception's 8-bit message for display.
 std::wstring WidenMessage(const char* text);
 
+// Runs a window procedure's work; an exception must not cross into the system, so it is
+// reported and the message answered with 0.
+template <typename F>
+LRESULT GuardedDispatch(F work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        Application::Instance().HandleException(e);
+    } catch (...) {
+        Application::Instance().HandleUnknownException();
+    }
+    return 0;
+}
+
 }  // namespace kit

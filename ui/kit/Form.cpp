@@ -217,16 +217,7 @@ LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (!form || !form->Handle()) return DefWindowProcW(hwnd, msg, wp, lp);
-    // An exception must not cross the window procedure into the system: report it and
-    // let the program go on.
-    try {
-        return form->Dispatch(msg, wp, lp);
-    } catch (const std::exception& e) {
-        Application::Instance().HandleException(e);
-    } catch (...) {
-        Application::Instance().HandleUnknownException();
-    }
-    return 0;
+    return GuardedDispatch([&] { return form->Dispatch(msg, wp, lp); });
 }
 
 }  // namespace kit
