@@ -68,18 +68,6 @@ void SetClientSize(HWND hwnd, int width, int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A group box frames controls that are its siblings, not its children, and paints only
-// its frame. So it goes to the bottom of the z-order, where those controls are not
-// clipped away by it, and the form paints its background under it (no WS_CLIPCHILDREN),
-// which it would otherwise leave unpainted. Tab order is unchanged: group boxes are no
-// tab stops.
-void PaintGroupBoxesBehind(HWND form, std::initializer_list<kit::GroupBox*> boxes) {
-    SetWindowLongPtrW(form, GWL_STYLE, GetWindowLongPtrW(form, GWL_STYLE) & ~WS_CLIPCHILDREN);
-    for (kit::GroupBox* box : boxes)
-        SetWindowPos(box->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 void AlignRight(kit::Label* label) {
     const HWND h = label->Handle();
     SetWindowLongPtrW(h, GWL_STYLE, (GetWindowLongPtrW(h, GWL_STYLE) & ~SS_TYPEMASK) | SS_RIGHT);
@@ -97,7 +85,8 @@ void TfrmOptions::CreateComponents() {
     CreateBossKey();
     CreateBoost();
     CreateButtons();
-    PaintGroupBoxesBehind(Handle(), {gbCheckOptions, gbBossKey, gbBoost});
+    SetDefaultButton(btnOK);
+    SetCancelButton(btnCancel);
 }
 
 void TfrmOptions::CreateCheckOptions() {
@@ -205,21 +194,6 @@ TOptionsDialogResult TfrmOptions::Result() const {
         .EnableBoost = cbEnableBoost->Checked(),
         .BoostItemIndex = cmbBoostLevel->ItemIndex(),
     };
-}
-
-// The form is a plain window, not a dialog box, so IsDialogMessage asks it for its
-// default button (Enter) and sends IDCANCEL for Escape; both are answered here.
-bool TfrmOptions::HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    if (msg == DM_GETDEFID) {
-        result = MAKELRESULT(GetDlgCtrlID(btnOK->Handle()), DC_HASDEFID);
-        return true;
-    }
-    if (msg == WM_COMMAND && lp == 0 && LOWORD(wp) == IDCANCEL) {
-        btnCancel->Click();
-        result = 0;
-        return true;
-    }
-    return false;
 }
 
 } // namespace stvx

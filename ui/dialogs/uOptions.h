@@ -92,7 +92,6 @@ class TfrmOptions : public kit::Form {
   protected:
     void CreateComponents() override;
     void FormDestroy() override;
-    bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
   private:
     void CreateCheckOptions();

@@ -35,13 +35,25 @@ void Form::Create() {
     Form* main = Application::Instance().MainForm();
     HWND owner = (main && main != this) ? main->Handle() : nullptr;
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    if (IsDialog()) style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+    if (IsDialog()) style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
     HWND hwnd = CreateWindowExW(IsDialog() ? WS_EX_DLGMODALFRAME : 0, WindowClassName().c_str(),
                                 L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, owner,
                                 nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd) throw std::runtime_error("CreateWindowExW failed for a form");
     CreateComponents();
+    PutGroupBoxesBehind();
     FormCreate();
+}
+
+// A group box frames controls that are its siblings, not its children, and paints only
+// its frame: once every control exists, the boxes go to the bottom of the z-order, where
+// they clip none of them. (Dialogs have no WS_CLIPCHILDREN, so the form paints the
+// background inside the boxes.) Group boxes are no tab stops: the tab order stays.
+void Form::PutGroupBoxesBehind() {
+    for (Component* c : order_)
+        if (c->GetKind() == Kind::GroupBox)
+            SetWindowPos(static_cast<Control*>(c)->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Form::Destroy() {
@@ -175,7 +187,16 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (HandleMessage(msg, wp, lp, result)) return result;
     switch (msg) {
+    // IsDialogMessage asks a form for its default button (Enter) and sends IDCANCEL for
+    // Escape, as it would to a dialog box.
+    case DM_GETDEFID:
+        if (defaultButton_) return MAKELRESULT(GetDlgCtrlID(defaultButton_->Handle()), DC_HASDEFID);
+        break;
     case WM_COMMAND:
+        if (lp == 0 && LOWORD(wp) == IDCANCEL && cancelButton_) {
+            cancelButton_->Click();
+            return 0;
+        }
         OnCommand(wp, lp);
         return 0;
     case WM_NOTIFY:

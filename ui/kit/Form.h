@@ -17,6 +17,7 @@
 
 namespace kit {
 
+class Button;
 class Control;
 class MenuItem;
 class MainMenu;
@@ -69,6 +70,10 @@ public:
 
     HFONT Font() const;
 
+    // The buttons that Enter and Escape press.
+    void SetDefaultButton(Button* button) { defaultButton_ = button; }
+    void SetCancelButton(Button* button) { cancelButton_ = button; }
+
     // --- plumbing for the components ---
     template <typename T, typename... Args>
     T* Add(Args&&... args) {
@@ -112,6 +117,7 @@ private:
     void OnCommand(WPARAM wp, LPARAM lp);
     LRESULT OnNotify(NMHDR* hdr);
     void RegisterWindowClass() const;
+    void PutGroupBoxesBehind();
 
     std::wstring className_;
     UniqueWindow hwnd_;
@@ -121,6 +127,8 @@ private:
     std::unordered_map<int, MenuItem*> menuItems_;
     std::unordered_map<UINT_PTR, Timer*> timers_;
     MainMenu* mainMenu_ = nullptr;
+    Button* defaultButton_ = nullptr;
+    Button* cancelButton_ = nullptr;
     int nextId_ = 100;
     int minWidth_ = 0;
     bool modal_ = false;
