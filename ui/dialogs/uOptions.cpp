@@ -2,7 +2,6 @@
 // options into its controls and back.
 #include "uOptions.h"
 
-#include <initializer_list>
 #include <iterator>
 
 #include "SettingsOptions.h"
