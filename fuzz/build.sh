@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the query answer fuzz target natively with clang, libFuzzer, ASan and UBSan from
-# core sources only (core/ includes no <windows.h>). Not part of the test command.
+# core sources only (core/ includes no <windows.h>). scripts/test.sh runs it for a minute.
 #   fuzz/build.sh [output folder]      (default: build-fuzz beside this folder)
 #   then: <output>/query_answer_fuzz -max_total_time=60 -max_len=65507 <corpus folder>
 set -euo pipefail

@@ -6,6 +6,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing
 build
+
+# The query-answer parser meets datagrams from anywhere: fuzz it natively (libFuzzer with
+# ASan and UBSan) for a bounded time; any finding fails the run. New inputs go to a copy
+# of the seed corpus inside the build folder.
+if [ "${FUZZ_SECONDS:-60}" -gt 0 ]; then
+    say "fuzzing the query-answer parser for ${FUZZ_SECONDS:-60} s"
+    bash "$ROOT/fuzz/build.sh" "$BUILD_DIR/fuzz" >/dev/null
+    mkdir -p "$BUILD_DIR/fuzz/corpus"
+    cp -r "$ROOT/fuzz/corpus/query_answer/." "$BUILD_DIR/fuzz/corpus/"
+    "$BUILD_DIR/fuzz/query_answer_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" -max_len=65507 \
+        -print_final_stats=1 "$BUILD_DIR/fuzz/corpus" 2>"$BUILD_DIR/fuzz/fuzz.log" ||
+        { tail -n 60 "$BUILD_DIR/fuzz/fuzz.log"; exit 1; }
+    grep -E '^(Done|stat::number_of_executed_units)' "$BUILD_DIR/fuzz/fuzz.log" || true
+fi
 trap stop_all EXIT
 start_display --private
 start_wine
