@@ -104,6 +104,8 @@ int Form::ShowModal() {
     modalResult_ = mrNone;
     CenterOnScreen();
     Show();
+    // The first tab stop takes the keyboard, as in a dialog box.
+    if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) ::SetFocus(first);
     auto& app = Application::Instance();
     while (modalResult_ == mrNone && !app.Terminated()) {
         if (!app.HandleOneMessage()) break;
