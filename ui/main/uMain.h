@@ -115,6 +115,8 @@ private:
     void CreatePopupMenus();
     void CreatePages();
     void CreateLogger();
+    void SetSelectedServersHidden(bool hide);
+    void SetAllServerConsolesShown(bool show);
     void CreateMonitor();
     std::unique_ptr<TKQUDP> NewSocket();
 

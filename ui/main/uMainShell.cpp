@@ -74,52 +74,45 @@ void TfrmStavrix::menuShowServerClick(kit::Component* sender) {
         HideSelectedServers();
 }
 
-void TfrmStavrix::HideSelectedServers() {
-    if (ServerList->Count() == 0) return;
-    for (int i = 0; i < ServerList->Count(); ++i) {
-        if (!lvServerList->Selected(i)) continue;
-        TServerRecord* r = ServerList->Get(i);
-        r->HideServer = 1;
-        if (HWND console = FindConsoleWindowByPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile)))
-            ShowWindow(console, SW_HIDE);
-    }
-    SaveServerList();
-}
+void TfrmStavrix::HideSelectedServers() { SetSelectedServersHidden(true); }
+void TfrmStavrix::ShowSelectedServers() { SetSelectedServersHidden(false); }
 
-void TfrmStavrix::ShowSelectedServers() {
+// The flag of every selected server, and its console as found now; the list is saved.
+void TfrmStavrix::SetSelectedServersHidden(bool hide) {
     if (ServerList->Count() == 0) return;
     for (int i = 0; i < ServerList->Count(); ++i) {
         if (!lvServerList->Selected(i)) continue;
         TServerRecord* r = ServerList->Get(i);
-        r->HideServer = 0;
-        if (HWND console = FindConsoleWindowByPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile)))
+        r->HideServer = hide ? 1 : 0;
+        HWND console = FindConsoleWindowByPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
+        if (!console) continue;
+        if (hide)
+            ShowWindow(console, SW_HIDE);
+        else
             ShowConsole(console);
     }
     SaveServerList();
 }
 
-void TfrmStavrix::HideAllServerConsoles() {
-    const TProcessList processes(pmAuto);
-    const TConsoleWindowList consoles;
-    for (int i = 0; i < ServerList->Count(); ++i) {
-        const TServerRecord* r = ServerList->Get(i);
-        const int index = processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
-        if (index < 0) continue;
-        if (HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID))
-            ShowWindow(console, SW_HIDE);
-    }
-}
+void TfrmStavrix::HideAllServerConsoles() { SetAllServerConsolesShown(false); }
+void TfrmStavrix::ShowAllServerConsoles() { SetAllServerConsolesShown(true); }
 
-void TfrmStavrix::ShowAllServerConsoles() {
+// One pair of snapshots for the whole list. Showing leaves the consoles of servers
+// marked hidden alone; the flags are not changed and nothing is saved.
+void TfrmStavrix::SetAllServerConsolesShown(bool show) {
     const TProcessList processes(pmAuto);
     const TConsoleWindowList consoles;
     for (int i = 0; i < ServerList->Count(); ++i) {
         const TServerRecord* r = ServerList->Get(i);
-        if (r->HideServer) continue;
+        if (show && r->HideServer) continue;
         const int index = processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
         if (index < 0) continue;
-        if (HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID))
+        HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID);
+        if (!console) continue;
+        if (show)
             ShowConsole(console);
+        else
+            ShowWindow(console, SW_HIDE);
     }
 }
 
