@@ -4,17 +4,17 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "Controls.h"
-#include "MessageTable.h"
-#include "ServiceMode.h"
-#include "uAbout.h"
-#include "uAddServer.h"
-#include "uEditTaskSchedule.h"
-#include "uMain.h"
-#include "uOptions.h"
-#include "uTaskScheduleList.h"
-#include "uTypes.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/Controls.h"
+#include "core/MessageTable.h"
+#include "service/ServiceMode.h"
+#include "ui/dialogs/uAbout.h"
+#include "ui/dialogs/uAddServer.h"
+#include "ui/dialogs/uEditTaskSchedule.h"
+#include "ui/main/uMain.h"
+#include "ui/dialogs/uOptions.h"
+#include "ui/dialogs/uTaskScheduleList.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 namespace {

@@ -1,11 +1,11 @@
-#include "AnswerHandler.h"
+#include "core/AnswerHandler.h"
 
 #include <algorithm>
 
-#include "DelphiFormat.h"
-#include "MessageTable.h"
-#include "QueryProtocol.h"
-#include "SelfTest.h"
+#include "core/DelphiFormat.h"
+#include "core/MessageTable.h"
+#include "core/QueryProtocol.h"
+#include "core/SelfTest.h"
 
 namespace stvx {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "QuerySocket.h"
-#include "ServerRows.h"
-#include "uTypes.h"
+#include "core/QuerySocket.h"
+#include "core/ServerRows.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

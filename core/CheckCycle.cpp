@@ -1,12 +1,12 @@
-#include "CheckCycle.h"
+#include "core/CheckCycle.h"
 
 #include <string>
 
-#include "CheckCycleServer.h"
-#include "CycleState.h"
-#include "DelphiFormat.h"
-#include "MessageTable.h"
-#include "SettingsOptions.h"
+#include "core/CheckCycleServer.h"
+#include "core/CycleState.h"
+#include "core/DelphiFormat.h"
+#include "core/MessageTable.h"
+#include "core/SettingsOptions.h"
 
 namespace stvx {
 

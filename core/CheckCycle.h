@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "CheckCycleEnvironment.h"
-#include "uTypes.h"
+#include "core/CheckCycleEnvironment.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

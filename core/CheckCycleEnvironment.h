@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "ServerRows.h"
-#include "uTypes.h"
+#include "core/ServerRows.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

@@ -1,10 +1,10 @@
-#include "CheckCycleServer.h"
+#include "core/CheckCycleServer.h"
 
 #include <cstddef>
 
-#include "MessageTable.h"
-#include "QueryProtocol.h"
-#include "SettingsOptions.h"
+#include "core/MessageTable.h"
+#include "core/QueryProtocol.h"
+#include "core/SettingsOptions.h"
 
 namespace stvx {
 

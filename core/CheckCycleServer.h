@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "CheckCycleEnvironment.h"
-#include "uTypes.h"
+#include "core/CheckCycleEnvironment.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

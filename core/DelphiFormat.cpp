@@ -1,4 +1,4 @@
-#include "DelphiFormat.h"
+#include "core/DelphiFormat.h"
 
 #include <algorithm>
 

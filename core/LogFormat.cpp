@@ -1,7 +1,7 @@
-#include "LogFormat.h"
+#include "core/LogFormat.h"
 
-#include "DelphiFormat.h"
-#include "MessageTable.h"
+#include "core/DelphiFormat.h"
+#include "core/MessageTable.h"
 
 namespace stvx {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "LogFormat.h"
+#include "core/LogFormat.h"
 
 namespace stvx {
 

@@ -1,4 +1,4 @@
-#include "MessageTable.h"
+#include "core/MessageTable.h"
 
 namespace stvx {
 

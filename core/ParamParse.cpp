@@ -1,10 +1,10 @@
-#include "ParamParse.h"
+#include "core/ParamParse.h"
 
 #include <algorithm>
 #include <array>
 #include <type_traits>
 
-#include "DelphiInt.h"
+#include "core/DelphiInt.h"
 
 namespace stvx {
 

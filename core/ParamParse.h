@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ParamPlatform.h"
+#include "core/ParamPlatform.h"
 
 namespace stvx {
 

@@ -1,8 +1,8 @@
-#include "QueryProtocol.h"
+#include "core/QueryProtocol.h"
 
 #include <algorithm>
 
-#include "uTypes.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 namespace {

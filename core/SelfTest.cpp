@@ -1,9 +1,9 @@
-#include "SelfTest.h"
+#include "core/SelfTest.h"
 
-#include "CycleState.h"
-#include "DelphiFormat.h"
-#include "MessageTable.h"
-#include "QueryProtocol.h"
+#include "core/CycleState.h"
+#include "core/DelphiFormat.h"
+#include "core/MessageTable.h"
+#include "core/QueryProtocol.h"
 
 namespace stvx {
 

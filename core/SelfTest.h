@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuerySocket.h"
+#include "core/QuerySocket.h"
 
 namespace stvx {
 

@@ -1,4 +1,4 @@
-#include "ServerListFile.h"
+#include "core/ServerListFile.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "ServerListFileSystem.h"
-#include "uTypes.h"
+#include "core/ServerListFileSystem.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

@@ -1,6 +1,6 @@
-#include "Settings.h"
+#include "core/Settings.h"
 
-#include "DelphiInt.h"
+#include "core/DelphiInt.h"
 
 namespace stvx {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "SettingsOptions.h"
-#include "SettingsStore.h"
+#include "core/SettingsOptions.h"
+#include "core/SettingsStore.h"
 
 namespace stvx {
 

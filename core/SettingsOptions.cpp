@@ -1,4 +1,4 @@
-#include "SettingsOptions.h"
+#include "core/SettingsOptions.h"
 
 #include <array>
 

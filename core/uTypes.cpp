@@ -1,4 +1,4 @@
-#include "uTypes.h"
+#include "core/uTypes.h"
 
 #include <cstring>
 #include <stdexcept>

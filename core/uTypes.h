@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellSort.h"
+#include "core/ShellSort.h"
 
 namespace stvx {
 

@@ -18,5 +18,5 @@ for s in "${CORE_SOURCES[@]}"; do sources+=("$ROOT/core/$s.cpp"); done
 "$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -fno-sanitize=alignment \
-    -I"$ROOT/core" "${sources[@]}" -o "$OUT/query_answer_fuzz"
+    -I"$ROOT" "${sources[@]}" -o "$OUT/query_answer_fuzz"
 echo "built $OUT/query_answer_fuzz"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AnswerHandler.h"
-#include "QueryProtocol.h"
+#include "core/AnswerHandler.h"
+#include "core/QueryProtocol.h"
 
 namespace {
 

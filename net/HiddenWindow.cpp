@@ -1,4 +1,4 @@
-#include "HiddenWindow.h"
+#include "net/HiddenWindow.h"
 
 #include <system_error>
 #include <utility>

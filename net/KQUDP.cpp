@@ -1,10 +1,10 @@
-#include "KQUDP.h"
+#include "net/KQUDP.h"
 
 #include <climits>
 #include <cstring>
 #include <utility>
 
-#include "KQUDPTexts.h"
+#include "net/KQUDPTexts.h"
 
 namespace stvx {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "HiddenWindow.h"
-#include "UniqueSocket.h"
-#include "WinsockSession.h"
+#include "net/HiddenWindow.h"
+#include "net/UniqueSocket.h"
+#include "net/WinsockSession.h"
 
 namespace stvx {
 

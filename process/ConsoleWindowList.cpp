@@ -1,6 +1,6 @@
-#include "ConsoleWindowList.h"
+#include "process/ConsoleWindowList.h"
 
-#include "ShellSort.h"
+#include "core/ShellSort.h"
 
 namespace stvx {
 

@@ -1,9 +1,9 @@
-#include "ModulePath.h"
+#include "process/ModulePath.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "Handles.h"
+#include "process/Handles.h"
 
 namespace stvx {
 

@@ -1,11 +1,11 @@
-#include "NativeQuery.h"
+#include "process/NativeQuery.h"
 
 #include <winternl.h>
 
 #include <cstddef>
 #include <memory>
 
-#include "Handles.h"
+#include "process/Handles.h"
 
 namespace stvx {
 

@@ -1,10 +1,10 @@
-#include "ProcessList.h"
+#include "process/ProcessList.h"
 
-#include "Handles.h"
-#include "ModulePath.h"
-#include "Privilege.h"
-#include "SamePath.h"
-#include "ShellSort.h"
+#include "process/Handles.h"
+#include "process/ModulePath.h"
+#include "process/Privilege.h"
+#include "process/SamePath.h"
+#include "core/ShellSort.h"
 
 namespace stvx {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "NativeQuery.h"
+#include "process/NativeQuery.h"
 
 namespace stvx {
 

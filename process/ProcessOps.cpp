@@ -1,12 +1,12 @@
-#include "ProcessOps.h"
+#include "process/ProcessOps.h"
 
 #include <vector>
 
-#include "ConsoleWindowList.h"
-#include "Handles.h"
-#include "ModulePath.h"
-#include "Privilege.h"
-#include "SamePath.h"
+#include "process/ConsoleWindowList.h"
+#include "process/Handles.h"
+#include "process/ModulePath.h"
+#include "process/Privilege.h"
+#include "process/SamePath.h"
 
 namespace stvx {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "NativeQuery.h"
-#include "uTypes.h"
+#include "process/NativeQuery.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

@@ -1,8 +1,8 @@
-#include "SamePath.h"
+#include "process/SamePath.h"
 
 #include <windows.h>
 
-#include "Handles.h"
+#include "process/Handles.h"
 
 namespace stvx {
 

@@ -1,5 +1,5 @@
-#include "Handles.h"
-#include "ProcessOps.h"
+#include "process/Handles.h"
+#include "process/ProcessOps.h"
 
 namespace stvx {
 

@@ -2,10 +2,10 @@
 // process found by its executable, and the path-identity rule.
 #pragma once
 
-#include "ConsoleWindowList.h"
-#include "ModulePath.h"
-#include "NativeQuery.h"
-#include "Privilege.h"
-#include "ProcessList.h"
-#include "ProcessOps.h"
-#include "SamePath.h"
+#include "process/ConsoleWindowList.h"
+#include "process/ModulePath.h"
+#include "process/NativeQuery.h"
+#include "process/Privilege.h"
+#include "process/ProcessList.h"
+#include "process/ProcessOps.h"
+#include "process/SamePath.h"

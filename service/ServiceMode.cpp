@@ -1,4 +1,4 @@
-#include "ServiceMode.h"
+#include "service/ServiceMode.h"
 
 namespace stvx {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "CheckCycle.h"
-#include "CycleEnvironmentWin.h"
-#include "CycleState.h"
-#include "FakeServerClient.h"
-#include "SettingsOptions.h"
-#include "uProcess.h"
-#include "uTypes.h"
+#include "core/CheckCycle.h"
+#include "platform/CycleEnvironmentWin.h"
+#include "core/CycleState.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "core/SettingsOptions.h"
+#include "process/uProcess.h"
+#include "core/uTypes.h"
 
 using namespace stvx;
 

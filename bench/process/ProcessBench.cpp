@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeServerClient.h"
-#include "uProcess.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "process/uProcess.h"
 
 using namespace stvx;
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "AnswerHandler.h"
-#include "FakeProtocol.h"
-#include "QueryProtocol.h"
-#include "WinParamPlatform.h"
-#include "uTypes.h"
+#include "core/AnswerHandler.h"
+#include "tests/fixtures/fakeserver/FakeProtocol.h"
+#include "core/QueryProtocol.h"
+#include "platform/WinParamPlatform.h"
+#include "core/uTypes.h"
 
 using namespace stvx;
 

@@ -1,4 +1,4 @@
-#include "uAbout.h"
+#include "ui/dialogs/uAbout.h"
 
 namespace stvx {
 

@@ -1,7 +1,7 @@
 // The About box.
 #pragma once
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace stvx {
 

@@ -1,4 +1,4 @@
-#include "uAddServer.h"
+#include "ui/dialogs/uAddServer.h"
 
 namespace stvx {
 

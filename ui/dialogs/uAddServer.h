@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace stvx {
 

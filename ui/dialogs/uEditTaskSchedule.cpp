@@ -1,4 +1,4 @@
-#include "uEditTaskSchedule.h"
+#include "ui/dialogs/uEditTaskSchedule.h"
 
 namespace stvx {
 

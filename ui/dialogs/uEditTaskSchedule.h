@@ -1,7 +1,7 @@
 // The editor of one scheduled task.
 #pragma once
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace stvx {
 

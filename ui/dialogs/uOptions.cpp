@@ -1,10 +1,10 @@
 // The options dialog's layout, the enabling of its controls, and the transfer of the
 // options into its controls and back.
-#include "uOptions.h"
+#include "ui/dialogs/uOptions.h"
 
 #include <iterator>
 
-#include "SettingsOptions.h"
+#include "core/SettingsOptions.h"
 
 namespace stvx {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "Controls.h"
-#include "Form.h"
-#include "HotKey.h"
-#include "Settings.h"
-#include "UpDown.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
+#include "ui/kit/HotKey.h"
+#include "core/Settings.h"
+#include "ui/kit/UpDown.h"
 
 namespace stvx {
 

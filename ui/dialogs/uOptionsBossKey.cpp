@@ -5,11 +5,11 @@
 
 #include <commctrl.h>
 
-#include "Application.h"
-#include "MessageTable.h"
-#include "SettingsOptions.h"
-#include "uOptions.h"
-#include "uTypes.h"
+#include "ui/kit/Application.h"
+#include "core/MessageTable.h"
+#include "core/SettingsOptions.h"
+#include "ui/dialogs/uOptions.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

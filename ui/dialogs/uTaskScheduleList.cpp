@@ -1,4 +1,4 @@
-#include "uTaskScheduleList.h"
+#include "ui/dialogs/uTaskScheduleList.h"
 
 namespace stvx {
 

@@ -1,7 +1,7 @@
 // The list of a server's four scheduled tasks.
 #pragma once
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace stvx {
 

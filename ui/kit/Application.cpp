@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "ui/kit/Application.h"
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace kit {
 

@@ -1,6 +1,6 @@
-#include "Component.h"
+#include "ui/kit/Component.h"
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace kit {
 

@@ -1,13 +1,13 @@
-#include "Controls.h"
+#include "ui/kit/Controls.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <stdexcept>
 
-#include "Font.h"
-#include "Form.h"
-#include "Menu.h"
+#include "ui/kit/Font.h"
+#include "ui/kit/Form.h"
+#include "ui/kit/Menu.h"
 
 namespace kit {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
+#include "ui/kit/Component.h"
 
 namespace kit {
 

@@ -1,6 +1,6 @@
-#include "Font.h"
+#include "ui/kit/Font.h"
 
-#include "Handles.h"
+#include "ui/kit/Handles.h"
 
 namespace kit {
 namespace {

@@ -1,12 +1,12 @@
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 #include <stdexcept>
 
-#include "Application.h"
-#include "Controls.h"
-#include "Font.h"
-#include "Menu.h"
-#include "Timer.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Font.h"
+#include "ui/kit/Menu.h"
+#include "ui/kit/Timer.h"
 
 namespace kit {
 

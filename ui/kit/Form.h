@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Component.h"
-#include "Handles.h"
+#include "ui/kit/Component.h"
+#include "ui/kit/Handles.h"
 
 namespace kit {
 

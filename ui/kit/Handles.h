@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "UniqueHandle.h"
+#include "core/UniqueHandle.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "HotKey.h"
+#include "ui/kit/HotKey.h"
 
 #include <commctrl.h>
 

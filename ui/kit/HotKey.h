@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Controls.h"
+#include "ui/kit/Controls.h"
 
 namespace kit {
 

@@ -1,8 +1,8 @@
-#include "ListView.h"
+#include "ui/kit/ListView.h"
 
 #include <commctrl.h>
 
-#include "Menu.h"
+#include "ui/kit/Menu.h"
 
 namespace kit {
 

@@ -1,8 +1,8 @@
-#include "Menu.h"
+#include "ui/kit/Menu.h"
 
 #include <algorithm>
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace kit {
 

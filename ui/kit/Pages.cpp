@@ -5,8 +5,8 @@
 
 #include <commctrl.h>
 
-#include "Controls.h"
-#include "Form.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
 
 namespace kit {
 namespace {

@@ -1,6 +1,6 @@
-#include "Timer.h"
+#include "ui/kit/Timer.h"
 
-#include "Form.h"
+#include "ui/kit/Form.h"
 
 namespace kit {
 

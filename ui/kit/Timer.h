@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Component.h"
+#include "ui/kit/Component.h"
 
 namespace kit {
 

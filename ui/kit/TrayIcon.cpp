@@ -1,11 +1,11 @@
-#include "TrayIcon.h"
+#include "ui/kit/TrayIcon.h"
 
 #include <shellapi.h>
 
 #include <stdexcept>
 
-#include "Application.h"
-#include "Menu.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/Menu.h"
 
 namespace kit {
 namespace {

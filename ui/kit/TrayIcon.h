@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Component.h"
-#include "Handles.h"
+#include "ui/kit/Component.h"
+#include "ui/kit/Handles.h"
 
 namespace kit {
 

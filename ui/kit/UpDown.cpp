@@ -1,4 +1,4 @@
-#include "UpDown.h"
+#include "ui/kit/UpDown.h"
 
 #include <commctrl.h>
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "Controls.h"
+#include "ui/kit/Controls.h"
 
 namespace kit {
 

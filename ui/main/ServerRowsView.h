@@ -1,8 +1,8 @@
 // The server list view seen as the core's rows: row i shows ServerList[i].
 #pragma once
 
-#include "ServerRows.h"
-#include "TntListViewEx.h"
+#include "core/ServerRows.h"
+#include "ui/main/TntListViewEx.h"
 
 namespace stvx {
 

@@ -1,4 +1,4 @@
-#include "TntListViewEx.h"
+#include "ui/main/TntListViewEx.h"
 
 #include <windows.h>
 

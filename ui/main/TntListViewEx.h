@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "ListView.h"
+#include "ui/kit/ListView.h"
 
 namespace stvx {
 

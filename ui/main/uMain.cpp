@@ -1,10 +1,10 @@
 // The main form's creation and destruction.
-#include "uMain.h"
+#include "ui/main/uMain.h"
 
-#include "AppDir.h"
-#include "uOptions.h"
-#include "MessageTable.h"
-#include "uTypes.h"
+#include "core/AppDir.h"
+#include "ui/dialogs/uOptions.h"
+#include "core/MessageTable.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 

@@ -5,20 +5,20 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "Controls.h"
-#include "Form.h"
-#include "Menu.h"
-#include "Timer.h"
-#include "KQUDP.h"
-#include "AnswerHandler.h"
-#include "CheckCycleEnvironment.h"
-#include "Logger.h"
-#include "QuerySocket.h"
-#include "ServerListFile.h"
-#include "SettingsStore.h"
-#include "TntListViewEx.h"
-#include "TrayIcon.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Form.h"
+#include "ui/kit/Menu.h"
+#include "ui/kit/Timer.h"
+#include "net/KQUDP.h"
+#include "core/AnswerHandler.h"
+#include "core/CheckCycleEnvironment.h"
+#include "core/Logger.h"
+#include "core/QuerySocket.h"
+#include "core/ServerListFile.h"
+#include "core/SettingsStore.h"
+#include "ui/main/TntListViewEx.h"
+#include "ui/kit/TrayIcon.h"
 
 namespace stvx {
 

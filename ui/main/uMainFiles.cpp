@@ -2,17 +2,17 @@
 // server list with its rows.
 #include <memory>
 
-#include "AppDir.h"
-#include "MessageTable.h"
-#include "ParamParse.h"
-#include "ServerListFile.h"
-#include "ServerListFileWin.h"
-#include "Settings.h"
-#include "SettingsStoreWin.h"
-#include "WinParamPlatform.h"
-#include "uAddServer.h"
-#include "uOptions.h"
-#include "uMain.h"
+#include "core/AppDir.h"
+#include "core/MessageTable.h"
+#include "core/ParamParse.h"
+#include "core/ServerListFile.h"
+#include "platform/ServerListFileWin.h"
+#include "core/Settings.h"
+#include "platform/SettingsStoreWin.h"
+#include "platform/WinParamPlatform.h"
+#include "ui/dialogs/uAddServer.h"
+#include "ui/dialogs/uOptions.h"
+#include "ui/main/uMain.h"
 
 namespace stvx {
 namespace {

@@ -1,7 +1,7 @@
 // The main form's layout: menus, pages, list view, log memo, status bar and timers.
 #include <windows.h>
 
-#include "uMain.h"
+#include "ui/main/uMain.h"
 
 namespace stvx {
 namespace {

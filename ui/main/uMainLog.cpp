@@ -1,7 +1,7 @@
 // The main form's log: the log page with its popup menu, and the logger that stamps each
 // line and appends it to the page and to the month's log file.
-#include "LogFileWin.h"
-#include "uMain.h"
+#include "platform/LogFileWin.h"
+#include "ui/main/uMain.h"
 
 namespace stvx {
 namespace {

@@ -1,12 +1,12 @@
 // The main form's monitoring: the check cycle's two timers, the query socket's answers
 // and errors, and the socket self-test.
-#include "CheckCycle.h"
-#include "CycleEnvironmentWin.h"
-#include "SelfTest.h"
-#include "SelfTestSocketWin.h"
-#include "ServerRowsView.h"
-#include "WinParamPlatform.h"
-#include "uMain.h"
+#include "core/CheckCycle.h"
+#include "platform/CycleEnvironmentWin.h"
+#include "core/SelfTest.h"
+#include "platform/SelfTestSocketWin.h"
+#include "ui/main/ServerRowsView.h"
+#include "platform/WinParamPlatform.h"
+#include "ui/main/uMain.h"
 
 namespace stvx {
 namespace {

@@ -1,9 +1,9 @@
 // The main window's shell: on screen, in the tray, or hidden by the boss key; Exit,
 // Windows shutting down, a second start, and the servers' console windows.
-#include "uMain.h"
+#include "ui/main/uMain.h"
 
-#include "uProcess.h"
-#include "uTypes.h"
+#include "process/uProcess.h"
+#include "core/uTypes.h"
 
 namespace stvx {
 namespace {

@@ -1,7 +1,7 @@
 // stvx.exe started for real in a temporary program folder.
 #include <gtest/gtest.h>
 
-#include "ProgramFolder.h"
+#include "tests/e2e/support/ProgramFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "tests/e2e/support/ProgramFolder.h"
 
 #include <stdexcept>
 #include <vector>

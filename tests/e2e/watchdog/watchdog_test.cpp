@@ -6,11 +6,11 @@
 #include <sstream>
 #include <vector>
 
-#include "FakeServerClient.h"
-#include "ProgramFolder.h"
-#include "ServerListFile.h"
-#include "ServerListFileWin.h"
-#include "uTypes.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/e2e/support/ProgramFolder.h"
+#include "core/ServerListFile.h"
+#include "platform/ServerListFileWin.h"
+#include "core/uTypes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FakeServerClient.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
 
 namespace fakesrv_test {
 

@@ -1,9 +1,9 @@
 // Real copies of fakesrv.exe answering real datagrams on 127.0.0.1.
 #include <gtest/gtest.h>
 
-#include "AnswerReader.h"
-#include "FakeServerClient.h"
-#include "FakeText.h"
+#include "tests/integration/fakeserver/AnswerReader.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/fixtures/fakeserver/FakeText.h"
 
 using namespace fakesrv;
 using namespace fakesrv_test;

@@ -2,9 +2,9 @@
 // how it ends.
 #include <gtest/gtest.h>
 
-#include "AnswerReader.h"
-#include "FakeServerClient.h"
-#include "FakeText.h"
+#include "tests/integration/fakeserver/AnswerReader.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/fixtures/fakeserver/FakeText.h"
 
 #include <tlhelp32.h>
 

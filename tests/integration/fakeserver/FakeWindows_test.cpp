@@ -2,9 +2,9 @@
 // the fatal-error dialog is found desktop-wide by its caption, and port 27015 is shared.
 #include <gtest/gtest.h>
 
-#include "AnswerReader.h"
-#include "FakeServerClient.h"
-#include "FakeText.h"
+#include "tests/integration/fakeserver/AnswerReader.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/fixtures/fakeserver/FakeText.h"
 
 using namespace fakesrv;
 using namespace fakesrv_test;

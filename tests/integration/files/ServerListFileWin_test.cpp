@@ -1,6 +1,6 @@
-#include "ServerListFile.h"
-#include "ServerListFileWin.h"
-#include "TempFolder.h"
+#include "core/ServerListFile.h"
+#include "platform/ServerListFileWin.h"
+#include "tests/integration/files/TempFolder.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "Settings.h"
-#include "SettingsStoreWin.h"
-#include "TempFolder.h"
+#include "core/Settings.h"
+#include "platform/SettingsStoreWin.h"
+#include "tests/integration/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/integration/files/TempFolder.h"
 
 #include <windows.h>
 

@@ -2,10 +2,10 @@
 // "ConsoleWindowClass" window.
 #include <gtest/gtest.h>
 
-#include "AppDir.h"
-#include "FakeServerClient.h"
-#include "MainFormFixture.h"
-#include "uTypes.h"
+#include "core/AppDir.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/integration/mainform/MainFormFixture.h"
+#include "core/uTypes.h"
 
 namespace {
 

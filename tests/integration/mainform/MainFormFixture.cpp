@@ -1,7 +1,7 @@
-#include "MainFormFixture.h"
+#include "tests/integration/mainform/MainFormFixture.h"
 
-#include "AppDir.h"
-#include "Controls.h"
+#include "core/AppDir.h"
+#include "ui/kit/Controls.h"
 
 namespace mainform {
 

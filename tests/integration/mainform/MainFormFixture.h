@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "Application.h"
-#include "uMain.h"
+#include "ui/kit/Application.h"
+#include "ui/main/uMain.h"
 
 namespace mainform {
 

@@ -1,6 +1,6 @@
 // The server list view of the real main form: its columns, its selection rules and the
 // report of a resized column.
-#include "MainFormFixture.h"
+#include "tests/integration/mainform/MainFormFixture.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

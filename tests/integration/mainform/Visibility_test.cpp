@@ -2,7 +2,7 @@
 // key) and the messages and commands that move between them.
 #include <gtest/gtest.h>
 
-#include "MainFormFixture.h"
+#include "tests/integration/mainform/MainFormFixture.h"
 
 namespace {
 

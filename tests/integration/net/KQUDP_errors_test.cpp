@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "KQUDPTexts.h"
-#include "UdpRecorder.h"
+#include "net/KQUDPTexts.h"
+#include "tests/integration/net/UdpRecorder.h"
 
 namespace stvx::test {
 namespace {

@@ -1,8 +1,8 @@
 // Opening, closing and binding of the socket component.
 #include <gtest/gtest.h>
 
-#include "KQUDPTexts.h"
-#include "UdpRecorder.h"
+#include "net/KQUDPTexts.h"
+#include "tests/integration/net/UdpRecorder.h"
 
 namespace stvx::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "UdpRecorder.h"
+#include "tests/integration/net/UdpRecorder.h"
 
 namespace stvx::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "KQUDP.h"
+#include "net/KQUDP.h"
 
 namespace stvx::test {
 

@@ -1,8 +1,8 @@
 // Registering the boss key: the modifier mapping, confirming the dialog, Cancel, and the
 // release when the dialog is destroyed.
-#include "OptionsFixture.h"
+#include "tests/integration/options/OptionsFixture.h"
 
-#include "SettingsOptions.h"
+#include "core/SettingsOptions.h"
 
 namespace stvx::test {
 namespace {

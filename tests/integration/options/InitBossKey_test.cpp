@@ -1,8 +1,8 @@
 // The start's boss key step: registration and the choice of what is shown.
-#include "OptionsFixture.h"
+#include "tests/integration/options/OptionsFixture.h"
 
-#include "Application.h"
-#include "uTypes.h"
+#include "ui/kit/Application.h"
+#include "core/uTypes.h"
 
 namespace stvx::test {
 namespace {

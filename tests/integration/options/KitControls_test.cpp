@@ -1,5 +1,5 @@
 // The up-down and hot-key controls as the options dialog uses them.
-#include "OptionsFixture.h"
+#include "tests/integration/options/OptionsFixture.h"
 
 namespace stvx::test {
 namespace {

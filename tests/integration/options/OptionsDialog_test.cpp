@@ -1,8 +1,8 @@
 // The options dialog's controls: names and texts as a language file reaches them, the
 // initial state, the enabling rules, the transfer of the options, Enter and Escape.
-#include "OptionsFixture.h"
+#include "tests/integration/options/OptionsFixture.h"
 
-#include "SettingsOptions.h"
+#include "core/SettingsOptions.h"
 
 namespace stvx::test {
 namespace {

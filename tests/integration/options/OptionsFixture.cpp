@@ -1,8 +1,8 @@
-#include "OptionsFixture.h"
+#include "tests/integration/options/OptionsFixture.h"
 
-#include "Application.h"
-#include "SettingsOptions.h"
-#include "uTypes.h"
+#include "ui/kit/Application.h"
+#include "core/SettingsOptions.h"
+#include "core/uTypes.h"
 
 namespace stvx::test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Handles.h"
-#include "uOptions.h"
+#include "ui/kit/Handles.h"
+#include "ui/dialogs/uOptions.h"
 
 namespace stvx::test {
 

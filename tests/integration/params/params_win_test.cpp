@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ParamParse.h"
-#include "WinParamPlatform.h"
+#include "core/ParamParse.h"
+#include "platform/WinParamPlatform.h"
 
 using namespace stvx;
 

@@ -2,7 +2,7 @@
 // a window's process.
 #include <gtest/gtest.h>
 
-#include "ServerUnderTest.h"
+#include "tests/integration/process/ServerUnderTest.h"
 
 using namespace stvx;
 using namespace stvx::test;

@@ -2,8 +2,8 @@
 // still reaches it. The fake server then listens on its default game port.
 #include <gtest/gtest.h>
 
-#include "FakeText.h"
-#include "ServerUnderTest.h"
+#include "tests/fixtures/fakeserver/FakeText.h"
+#include "tests/integration/process/ServerUnderTest.h"
 
 using namespace stvx;
 using namespace stvx::test;

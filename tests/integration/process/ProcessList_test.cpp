@@ -2,7 +2,7 @@
 // operations on a listed process.
 #include <gtest/gtest.h>
 
-#include "ServerUnderTest.h"
+#include "tests/integration/process/ServerUnderTest.h"
 
 using namespace stvx;
 using namespace stvx::test;

@@ -3,8 +3,8 @@
 
 #include <cwctype>
 
-#include "FakeText.h"
-#include "ServerUnderTest.h"
+#include "tests/fixtures/fakeserver/FakeText.h"
+#include "tests/integration/process/ServerUnderTest.h"
 
 using namespace stvx;
 using namespace stvx::test;

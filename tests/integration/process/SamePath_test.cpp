@@ -1,7 +1,7 @@
 // The path-identity rule on real files.
 #include <gtest/gtest.h>
 
-#include "ServerUnderTest.h"
+#include "tests/integration/process/ServerUnderTest.h"
 
 using namespace stvx;
 using namespace stvx::test;

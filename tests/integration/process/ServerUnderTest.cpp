@@ -1,4 +1,4 @@
-#include "ServerUnderTest.h"
+#include "tests/integration/process/ServerUnderTest.h"
 
 namespace stvx::test {
 

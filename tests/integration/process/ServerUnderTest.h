@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "FakeServerClient.h"
-#include "Handles.h"
-#include "uProcess.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "process/Handles.h"
+#include "process/uProcess.h"
 
 namespace stvx::test {
 

@@ -1,12 +1,12 @@
 // The month's log file on a real file system.
-#include "LogFileWin.h"
+#include "platform/LogFileWin.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "AppDir.h"
-#include "FakeServerClient.h"
+#include "core/AppDir.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
 
 namespace stvx::test {
 namespace {

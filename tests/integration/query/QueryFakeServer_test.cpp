@@ -5,13 +5,13 @@
 #include <cstring>
 #include <map>
 
-#include "AnswerHandler.h"
-#include "CycleState.h"
-#include "FakeServerClient.h"
-#include "QueryProtocol.h"
-#include "SelfTest.h"
-#include "SelfTestSocketWin.h"
-#include "WinParamPlatform.h"
+#include "core/AnswerHandler.h"
+#include "core/CycleState.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "core/QueryProtocol.h"
+#include "core/SelfTest.h"
+#include "platform/SelfTestSocketWin.h"
+#include "platform/WinParamPlatform.h"
 
 namespace stvx::test {
 namespace {

@@ -1,15 +1,15 @@
-#include "AnswerHandler.h"
+#include "core/AnswerHandler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 
-#include "CycleState.h"
-#include "QueryAnswerBytes.h"
-#include "QueryFakes.h"
-#include "QueryProtocol.h"
-#include "SelfTest.h"
+#include "core/CycleState.h"
+#include "tests/unit/core/QueryAnswerBytes.h"
+#include "tests/unit/core/QueryFakes.h"
+#include "core/QueryProtocol.h"
+#include "core/SelfTest.h"
 
 namespace stvx::test {
 namespace {

@@ -2,7 +2,7 @@
 // dialog, datagrams, rows, log and timers are all in memory.
 #pragma once
 
-#include "CheckCycle.h"
+#include "core/CheckCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "CycleState.h"
-#include "MessageTable.h"
-#include "QueryProtocol.h"
-#include "SettingsOptions.h"
+#include "core/CycleState.h"
+#include "core/MessageTable.h"
+#include "core/QueryProtocol.h"
+#include "core/SettingsOptions.h"
 
 namespace cyclefake {
 

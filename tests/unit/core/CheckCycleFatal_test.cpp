@@ -1,5 +1,5 @@
 // Check passes that meet the dedicated server's fatal-error dialog.
-#include "CheckCycleFake_test.h"
+#include "tests/unit/core/CheckCycleFake_test.h"
 
 #include <gtest/gtest.h>
 

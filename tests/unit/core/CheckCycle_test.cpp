@@ -1,6 +1,6 @@
 // Whole check cycles against the fake machine: timers, guards, the start budget, missing,
 // running and silent servers.
-#include "CheckCycleFake_test.h"
+#include "tests/unit/core/CheckCycleFake_test.h"
 
 #include <gtest/gtest.h>
 

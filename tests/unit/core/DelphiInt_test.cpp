@@ -1,4 +1,4 @@
-#include "DelphiInt.h"
+#include "core/DelphiInt.h"
 
 #include <gtest/gtest.h>
 

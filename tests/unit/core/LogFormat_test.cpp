@@ -1,4 +1,4 @@
-#include "LogFormat.h"
+#include "core/LogFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "MessageTable.h"
+#include "core/MessageTable.h"
 
-#include "DelphiFormat.h"
+#include "core/DelphiFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ParamParse.h"
+#include "core/ParamParse.h"
 
 #include <gtest/gtest.h>
 

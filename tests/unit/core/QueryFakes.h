@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "QuerySocket.h"
-#include "ServerRows.h"
+#include "core/QuerySocket.h"
+#include "core/ServerRows.h"
 
 namespace stvx::test {
 

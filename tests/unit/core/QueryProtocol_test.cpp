@@ -1,9 +1,9 @@
-#include "QueryProtocol.h"
+#include "core/QueryProtocol.h"
 
 #include <gtest/gtest.h>
 
-#include "QueryAnswerBytes.h"
-#include "uTypes.h"
+#include "tests/unit/core/QueryAnswerBytes.h"
+#include "core/uTypes.h"
 
 namespace stvx::test {
 namespace {

@@ -1,10 +1,10 @@
-#include "SelfTest.h"
+#include "core/SelfTest.h"
 
 #include <gtest/gtest.h>
 
-#include "AnswerHandler.h"
-#include "CycleState.h"
-#include "QueryFakes.h"
+#include "core/AnswerHandler.h"
+#include "core/CycleState.h"
+#include "tests/unit/core/QueryFakes.h"
 
 namespace stvx::test {
 namespace {

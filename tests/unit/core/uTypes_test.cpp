@@ -1,4 +1,4 @@
-#include "uTypes.h"
+#include "core/uTypes.h"
 
 #include <gtest/gtest.h>
 

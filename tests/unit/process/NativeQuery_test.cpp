@@ -1,5 +1,5 @@
 // The buffer rule of the native process query, driven by a scripted query function.
-#include "NativeQuery.h"
+#include "process/NativeQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleWindowList.h"
-#include "ModulePath.h"
-#include "ProcessList.h"
+#include "process/ConsoleWindowList.h"
+#include "process/ModulePath.h"
+#include "process/ProcessList.h"
 
 using namespace stvx;
 

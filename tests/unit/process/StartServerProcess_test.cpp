@@ -1,7 +1,7 @@
 // How a server's start is put together: command line, working folder, priority class.
 #include <gtest/gtest.h>
 
-#include "ProcessOps.h"
+#include "process/ProcessOps.h"
 
 using namespace stvx;
 

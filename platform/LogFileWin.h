@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Logger.h"
+#include "core/Logger.h"
 
 namespace stvx {
 

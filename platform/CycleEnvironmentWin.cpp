@@ -1,10 +1,10 @@
-#include "CycleEnvironmentWin.h"
+#include "platform/CycleEnvironmentWin.h"
 
 #include <windows.h>
 
 #include <utility>
 
-#include "uProcess.h"
+#include "process/uProcess.h"
 
 namespace stvx {
 

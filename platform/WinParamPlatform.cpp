@@ -1,4 +1,4 @@
-#include "WinParamPlatform.h"
+#include "platform/WinParamPlatform.h"
 
 // inet_ntoa and gethostbyname are the Windows Sockets 1.1 calls the lookup is defined by.
 #define _WINSOCK_DEPRECATED_NO_WARNINGS

@@ -2,7 +2,7 @@
 // program folder, and the multimedia timer resolution.
 #pragma once
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
 namespace stvx {
 

@@ -1,4 +1,4 @@
-#include "SelfTestSocketWin.h"
+#include "platform/SelfTestSocketWin.h"
 
 namespace stvx {
 

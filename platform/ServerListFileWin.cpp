@@ -1,4 +1,4 @@
-#include "ServerListFileWin.h"
+#include "platform/ServerListFileWin.h"
 
 #include <windows.h>
 

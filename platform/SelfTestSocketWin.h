@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "AnswerHandler.h"
-#include "KQUDP.h"
-#include "QuerySocket.h"
+#include "core/AnswerHandler.h"
+#include "net/KQUDP.h"
+#include "core/QuerySocket.h"
 
 namespace stvx {
 

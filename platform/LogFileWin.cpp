@@ -1,10 +1,10 @@
-#include "LogFileWin.h"
+#include "platform/LogFileWin.h"
 
 #include <windows.h>
 
 #include <utility>
 
-#include "AppDir.h"
+#include "core/AppDir.h"
 
 namespace stvx {
 namespace {

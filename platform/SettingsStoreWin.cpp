@@ -1,4 +1,4 @@
-#include "SettingsStoreWin.h"
+#include "platform/SettingsStoreWin.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "CheckCycleEnvironment.h"
+#include "core/CheckCycleEnvironment.h"
 
 namespace stvx {
 

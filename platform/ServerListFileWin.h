@@ -1,7 +1,7 @@
 // The server list file's operations on the real file system.
 #pragma once
 
-#include "ServerListFileSystem.h"
+#include "core/ServerListFileSystem.h"
 
 namespace stvx {
 

@@ -2,7 +2,7 @@
 // and the Windows Sockets host lookup.
 #pragma once
 
-#include "ParamPlatform.h"
+#include "core/ParamPlatform.h"
 
 namespace stvx {
 
