@@ -52,7 +52,7 @@ bool HandOverToRunningInstance() {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int ProgramMain() {
     kit::InitControls();
@@ -73,6 +73,8 @@ int ProgramMain() {
     return 0;
 }
 
-}  // namespace stvx
+} // namespace stvx
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return stvx::ProgramMain(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    return stvx::ProgramMain();
+}

@@ -4,4 +4,4 @@ namespace stvx {
 
 std::wstring AppDir;
 
-}  // namespace stvx
+} // namespace stvx

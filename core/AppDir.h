@@ -8,4 +8,4 @@ namespace stvx {
 // relative to it. Set once when the main form is created.
 extern std::wstring AppDir;
 
-}  // namespace stvx
+} // namespace stvx

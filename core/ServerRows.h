@@ -23,10 +23,10 @@ enum TServerColumn : int {
 };
 
 class IServerRows {
-public:
+  public:
     virtual ~IServerRows() = default;
     virtual void SetCell(int row, int column, const std::wstring& text) = 0;
     virtual std::wstring Cell(int row, int column) const = 0;
 };
 
-}  // namespace stvx
+} // namespace stvx

@@ -9,13 +9,15 @@
 namespace stvx {
 
 // n shr 1, then g shr 1 - g shr 5 - g shr 6; the last pass always has gap 1.
-inline uint32_t NextSortGap(uint32_t gap) { return (gap >> 1) - (gap >> 5) - (gap >> 6); }
+inline uint32_t NextSortGap(uint32_t gap) {
+    return (gap >> 1) - (gap >> 5) - (gap >> 6);
+}
 
 // slot(i) -> int32_t& is slot i of the permutation; less(a, b) compares the entries at
 // list indices a and b.
-template <typename Slot, typename Less>
-void ShellSortSlots(int32_t n, Slot slot, Less less) {
-    for (int32_t i = 0; i < n; ++i) slot(i) = i;
+template <typename Slot, typename Less> void ShellSortSlots(int32_t n, Slot slot, Less less) {
+    for (int32_t i = 0; i < n; ++i)
+        slot(i) = i;
     for (uint32_t gap = static_cast<uint32_t>(n) >> 1; gap > 0; gap = NextSortGap(gap)) {
         const int32_t g = static_cast<int32_t>(gap);
         for (int32_t i = g; i < n; ++i) {
@@ -48,4 +50,4 @@ int32_t BinarySearchSlots(int32_t n, Slot slot, Compare compare) {
     return -1;
 }
 
-}  // namespace stvx
+} // namespace stvx

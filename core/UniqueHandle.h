@@ -7,9 +7,8 @@
 
 namespace stvx {
 
-template <typename H, typename Traits>
-class Unique {
-public:
+template <typename H, typename Traits> class Unique {
+  public:
     Unique() = default;
     explicit Unique(H h) : h_(h) {}
     ~Unique() { reset(); }
@@ -28,8 +27,8 @@ public:
         h_ = h;
     }
 
-private:
+  private:
     H h_ = Traits::invalid();
 };
 
-}  // namespace stvx
+} // namespace stvx

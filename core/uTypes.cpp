@@ -17,7 +17,9 @@ void TServerList::Insert(int index, std::unique_ptr<TServerRecord> record) {
     items_.insert(items_.begin() + index, std::move(record));
 }
 
-void TServerList::Delete(int index) { Extract(index); }
+void TServerList::Delete(int index) {
+    Extract(index);
+}
 
 std::unique_ptr<TServerRecord> TServerList::Extract(int index) {
     if (index < 0 || index >= Count()) throw std::out_of_range("TServerList::Extract");
@@ -39,8 +41,10 @@ std::string IPAddressText(const TServerRecord& record) {
 }
 
 namespace {
-unsigned char FoldAZ(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-}  // namespace
+unsigned char FoldAZ(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+} // namespace
 
 int32_t CompareServerAddress(const std::string& ip, uint16_t port, const TServerRecord* record) {
     const std::string other = IPAddressText(*record);
@@ -64,7 +68,8 @@ void SortServerIndex(TServerList& list) {
     ShellSortSlots(
         list.Count(), [&](int32_t i) -> int32_t& { return slots[i]; },
         [&](int32_t a, int32_t b) { return CompareServers(list[a], list[b]) < 0; });
-    for (int i = 0; i < list.Count(); ++i) list[i]->SortIndex = slots[i];
+    for (int i = 0; i < list.Count(); ++i)
+        list[i]->SortIndex = slots[i];
 }
 
 int32_t FindServerByAddress(const TServerList& list, const std::string& ip, uint16_t port) {
@@ -73,4 +78,4 @@ int32_t FindServerByAddress(const TServerList& list, const std::string& ip, uint
         [&](int32_t k) { return CompareServerAddress(ip, port, list[k]); });
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -20,8 +20,8 @@ enum TOperateType : uint8_t { otRestart = 0, otStart = 1, otStop = 2 };
 // What the last matching query answer was; chooses the next query.
 enum TProtocolKind : uint8_t {
     pkNone = 0,
-    pkGoldSrcOld = 1,  // GoldSrc answer, protocol 46 or less
-    pkGoldSrcNew = 2,  // GoldSrc answer, protocol 47 or more
+    pkGoldSrcOld = 1, // GoldSrc answer, protocol 46 or less
+    pkGoldSrcNew = 2, // GoldSrc answer, protocol 47 or more
     pkSource = 3,
     pkHLTV = 4,
 };
@@ -30,13 +30,13 @@ enum TProtocolKind : uint8_t {
 
 struct TTaskScheduleItem {
     uint8_t Enabled;
-    uint8_t DateType;  // TDateType; other values never run
+    uint8_t DateType; // TDateType; other values never run
     uint16_t Year;
     uint8_t Month;
-    uint8_t Day;  // weekly: 0 Monday .. 6 Sunday; otherwise day of month
+    uint8_t Day; // weekly: 0 Monday .. 6 Sunday; otherwise day of month
     uint8_t Hour;
     uint8_t Minute;
-    uint8_t OperateType;  // TOperateType; any value above 1 stops
+    uint8_t OperateType; // TOperateType; any value above 1 stops
     uint8_t Fired;
     uint8_t IgnoreByPlayers;
     uint8_t PlayersLimit;
@@ -51,15 +51,15 @@ constexpr int kTaskCount = 4;
 
 struct TServerRecord {
     char16_t ServerName[kServerNameChars];
-    char IPAddress[kIPAddressChars];  // 8-bit dotted text; may fill all 16 bytes
+    char IPAddress[kIPAddressChars]; // 8-bit dotted text; may fill all 16 bytes
     uint16_t Port;
-    uint8_t ProtocolKind;  // TProtocolKind
+    uint8_t ProtocolKind; // TProtocolKind
     uint8_t Players;
     char16_t ExecutableFile[kExecutableChars];
     char16_t Parameters[kParametersChars];
-    uint8_t Priority;  // TServerPriority
+    uint8_t Priority; // TServerPriority
     uint32_t AffinityMask;
-    int32_t Restarts;  // -1: not seen running yet
+    int32_t Restarts; // -1: not seen running yet
     TTaskScheduleItem TaskSchedule[kTaskCount];
     int16_t TimeoutCount;
     int16_t LostCount;
@@ -67,7 +67,7 @@ struct TServerRecord {
     uint8_t QueryPending;
     uint8_t Paused;
     uint8_t Reserved[60];
-    int32_t SortIndex;  // slot of the address permutation, not a property of this record
+    int32_t SortIndex; // slot of the address permutation, not a property of this record
 };
 
 #pragma pack(pop)
@@ -115,7 +115,7 @@ using PServerRecord = TServerRecord*;
 // order, IPAddress or Port the owner calls SortServerIndex before returning to the
 // message loop, since FindServerByAddress relies on the permutation.
 class TServerList {
-public:
+  public:
     int Count() const { return static_cast<int>(items_.size()); }
     PServerRecord Get(int index) const { return items_.at(index).get(); }
     PServerRecord operator[](int index) const { return Get(index); }
@@ -126,7 +126,7 @@ public:
     std::unique_ptr<TServerRecord> Extract(int index);
     void Clear() { items_.clear(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<TServerRecord>> items_;
 };
 
@@ -147,4 +147,4 @@ int32_t FindServerByAddress(const TServerList& list, const std::string& ip, uint
 // The program's one server list, owned by the main form for the program's lifetime.
 extern std::unique_ptr<TServerList> ServerList;
 
-}  // namespace stvx
+} // namespace stvx

@@ -3,7 +3,11 @@
 namespace stvx {
 
 // Service mode is not part of this build yet: every start is a desktop start.
-bool IsServiceCommandLine() { return false; }
-bool IsServiceAccount() { return false; }
+bool IsServiceCommandLine() {
+    return false;
+}
+bool IsServiceAccount() {
+    return false;
+}
 
-}  // namespace stvx
+} // namespace stvx

@@ -8,4 +8,4 @@ bool IsServiceCommandLine();
 // The service is installed and this process runs under its configured account.
 bool IsServiceAccount();
 
-}  // namespace stvx
+} // namespace stvx

@@ -1,7 +1,8 @@
 // Wall and CPU time of one check pass (CheckPass) over a list of fake servers, on the
 // real Win32 environment with the form's socket, log and timers doing nothing: once while
-// every server's process runs, once while none does (and no fake server runs at all). CPU time is this process's own (user
-// and kernel); what the system spends on its behalf elsewhere is not in it.
+// every server's process runs, once while none does (and no fake server runs at all). CPU time is
+// this process's own (user and kernel); what the system spends on its behalf elsewhere is not in
+// it.
 //
 //   cycle_bench [servers] [passes] [start budget in seconds]
 #include <windows.h>
@@ -56,8 +57,11 @@ struct NullRows : IServerRows {
 };
 
 TCycleShellHooks NullHooks() {
-    return {[](const std::string&, const std::string&, int) {}, [] {}, [] {},
-            [](const std::wstring&, const std::wstring&) {}, [](TCycleTimer) {},
+    return {[](const std::string&, const std::string&, int) {},
+            [] {},
+            [] {},
+            [](const std::wstring&, const std::wstring&) {},
+            [](TCycleTimer) {},
             [](TCycleTimer, uint32_t) {}};
 }
 
@@ -93,8 +97,8 @@ void Measure(const char* what, TServerList& list, int passes) {
     std::printf("%-26s %3d servers: %8.1f ms wall, %8.1f ms CPU per pass (mean of %d); "
                 "%d seen running\n",
                 what, list.Count(), wall / passes, cpu / passes, passes, seen);
-    if (starts) std::printf("  %d processes were started: the figures are not a plain pass\n",
-                            starts);
+    if (starts)
+        std::printf("  %d processes were started: the figures are not a plain pass\n", starts);
 }
 
 } // namespace

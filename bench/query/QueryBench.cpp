@@ -32,9 +32,9 @@ constexpr int kPortsPerHost = 16;
 constexpr uint16_t kFirstPort = 27015;
 
 // Every server kind answers in turn, as a mixed list would.
-constexpr fakesrv::ProtoKind kKinds[] = {fakesrv::ProtoKind::Source, fakesrv::ProtoKind::GoldSrc47,
-                                         fakesrv::ProtoKind::GoldSrc48, fakesrv::ProtoKind::Source,
-                                         fakesrv::ProtoKind::GoldSrc46, fakesrv::ProtoKind::Hltv};
+constexpr fakesrv::ProtoKind kKinds[] = {
+    fakesrv::ProtoKind::Source, fakesrv::ProtoKind::GoldSrc47, fakesrv::ProtoKind::GoldSrc48,
+    fakesrv::ProtoKind::Source, fakesrv::ProtoKind::GoldSrc46, fakesrv::ProtoKind::Hltv};
 
 class Stopwatch {
   public:
@@ -141,14 +141,12 @@ int main(int argc, char** argv) {
     TAnswerShell shell{rows, socket, status,
                        [](std::string_view s) { return SystemParamPlatform().FromAnsi(s); }};
 
-    std::printf("%d servers, %d answers per round, best of %d rounds\n", kServers, answers,
-                rounds);
+    std::printf("%d servers, %d answers per round, best of %d rounds\n", kServers, answers, rounds);
     int wrong = 0;
     Rate("ParseQueryAnswer", datagrams, answers, rounds, wrong,
          [](const Datagram& d) { return ParseQueryAnswer(d.data).has_value(); });
-    Rate("FindServerByAddress", datagrams, answers, rounds, wrong, [&](const Datagram& d) {
-        return FindServerByAddress(list, d.ip, d.port) >= 0;
-    });
+    Rate("FindServerByAddress", datagrams, answers, rounds, wrong,
+         [&](const Datagram& d) { return FindServerByAddress(list, d.ip, d.port) >= 0; });
     // The handler reports nothing back; the records it updated show that it matched.
     for (int i = 0; i < kServers; ++i)
         list.Get(i)->TimeoutCount = 1;

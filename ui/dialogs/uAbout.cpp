@@ -4,4 +4,4 @@ namespace stvx {
 
 TfrmAbout* frmAbout = nullptr;
 
-}  // namespace stvx
+} // namespace stvx

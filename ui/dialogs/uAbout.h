@@ -6,10 +6,10 @@
 namespace stvx {
 
 class TfrmAbout : public kit::Form {
-public:
+  public:
     TfrmAbout() : kit::Form(L"TfrmAbout") {}
 };
 
 extern TfrmAbout* frmAbout;
 
-}  // namespace stvx
+} // namespace stvx

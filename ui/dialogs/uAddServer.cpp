@@ -9,4 +9,4 @@ std::wstring TfrmAddServer::PriorityName(uint8_t priority) const {
     return kNames[priority > 2 ? 2 : priority];
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -9,7 +9,7 @@
 namespace stvx {
 
 class TfrmAddServer : public kit::Form {
-public:
+  public:
     TfrmAddServer() : kit::Form(L"TfrmAddServer") {}
 
     // Item `priority` (0..2) of the priority list, as the server rows show it.
@@ -18,4 +18,4 @@ public:
 
 extern TfrmAddServer* frmAddServer;
 
-}  // namespace stvx
+} // namespace stvx

@@ -4,4 +4,4 @@ namespace stvx {
 
 TfrmEditTaskSchedule* frmEditTaskSchedule = nullptr;
 
-}  // namespace stvx
+} // namespace stvx

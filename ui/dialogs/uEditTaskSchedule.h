@@ -6,10 +6,10 @@
 namespace stvx {
 
 class TfrmEditTaskSchedule : public kit::Form {
-public:
+  public:
     TfrmEditTaskSchedule() : kit::Form(L"TfrmEditTaskSchedule") {}
 };
 
 extern TfrmEditTaskSchedule* frmEditTaskSchedule;
 
-}  // namespace stvx
+} // namespace stvx

@@ -4,4 +4,4 @@ namespace stvx {
 
 TfrmTaskScheduleList* frmTaskScheduleList = nullptr;
 
-}  // namespace stvx
+} // namespace stvx

@@ -6,10 +6,10 @@
 namespace stvx {
 
 class TfrmTaskScheduleList : public kit::Form {
-public:
+  public:
     TfrmTaskScheduleList() : kit::Form(L"TfrmTaskScheduleList") {}
 };
 
 extern TfrmTaskScheduleList* frmTaskScheduleList;
 
-}  // namespace stvx
+} // namespace stvx

@@ -72,7 +72,9 @@ void Application::Minimize() {
     if (OnMinimize) OnMinimize();
 }
 
-void Application::Restore() { minimized_ = false; }
+void Application::Restore() {
+    minimized_ = false;
+}
 
 std::wstring WidenMessage(const char* text) {
     const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
@@ -90,7 +92,8 @@ void Application::HandleException(const std::exception& e) {
         return;
     }
     Form* main = MainForm();
-    MessageBoxW(main ? main->Handle() : nullptr, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(main ? main->Handle() : nullptr, text.c_str(), title_.c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void Application::HandleUnknownException() {
@@ -106,4 +109,4 @@ void Application::DestroyForms() {
     }
 }
 
-}  // namespace kit
+} // namespace kit

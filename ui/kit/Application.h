@@ -15,7 +15,7 @@ namespace kit {
 class Form;
 
 class Application {
-public:
+  public:
     static Application& Instance();
 
     const std::wstring& Title() const { return title_; }
@@ -23,8 +23,7 @@ public:
     HINSTANCE Instance_() const { return GetModuleHandleW(nullptr); }
 
     // Takes the form, creates its window and components; the first form is the main form.
-    template <typename T>
-    T* CreateForm(std::unique_ptr<T> form) {
+    template <typename T> T* CreateForm(std::unique_ptr<T> form) {
         T* raw = form.get();
         Adopt(std::move(form));
         return raw;
@@ -60,7 +59,7 @@ public:
 
     void DestroyForms();
 
-private:
+  private:
     Application() = default;
     void Adopt(std::unique_ptr<Form> form);
 
@@ -76,8 +75,7 @@ std::wstring WidenMessage(const char* text);
 
 // Runs a window procedure's work; an exception must not cross into the system, so it is
 // reported and the message answered with 0.
-template <typename F>
-LRESULT GuardedDispatch(F work) {
+template <typename F> LRESULT GuardedDispatch(F work) {
     try {
         return work();
     } catch (const std::exception& e) {
@@ -88,4 +86,4 @@ LRESULT GuardedDispatch(F work) {
     return 0;
 }
 
-}  // namespace kit
+} // namespace kit

@@ -7,4 +7,4 @@ namespace kit {
 Component::Component(Form* owner, std::wstring name, Kind kind)
     : owner_(owner), name_(std::move(name)), kind_(kind) {}
 
-}  // namespace kit
+} // namespace kit

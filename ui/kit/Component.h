@@ -38,7 +38,7 @@ class Component;
 using NotifyEvent = std::function<void(Component* sender)>;
 
 class Component {
-public:
+  public:
     Component(Form* owner, std::wstring name, Kind kind);
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -53,10 +53,10 @@ public:
     virtual std::wstring Caption() const { return {}; }
     virtual void SetCaption(const std::wstring&) {}
 
-private:
+  private:
     Form* owner_;
     std::wstring name_;
     Kind kind_;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -25,8 +25,8 @@ Control::Control(Form* owner, std::wstring name, Kind kind, HWND parent, Bounds 
     : Component(owner, std::move(name), kind), parent_(parent), captioned_(spec.captioned) {
     const int id = owner->NextId();
     hwnd_ = CreateWindowExW(spec.exStyle, spec.windowClass, text.c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | spec.style, b.x, b.y, b.w, b.h,
-                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | spec.style, b.x, b.y, b.w,
+                            b.h, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a control");
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
@@ -43,7 +43,9 @@ std::wstring Control::Text() const {
     return text;
 }
 
-void Control::SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
+void Control::SetText(const std::wstring& text) {
+    SetWindowTextW(hwnd_, text.c_str());
+}
 
 Bounds Control::GetBounds() const {
     RECT r{};
@@ -92,8 +94,9 @@ Label::Label(Form* owner, std::wstring name, HWND parent, Bounds b, const std::w
 
 Button::Button(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption,
                bool isDefault)
-    : Control(owner, std::move(name), Kind::Button, parent, b, caption,
-              {L"BUTTON", WS_TABSTOP | DWORD(isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, true}) {}
+    : Control(
+          owner, std::move(name), Kind::Button, parent, b, caption,
+          {L"BUTTON", WS_TABSTOP | DWORD(isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, true}) {}
 
 void Button::Command(WORD code) {
     if (code == BN_CLICKED) Click();
@@ -107,10 +110,13 @@ void Button::Click() {
 CheckBox::CheckBox(Form* owner, std::wstring name, HWND parent, Bounds b,
                    const std::wstring& caption, Kind kind)
     : Control(owner, std::move(name), kind, parent, b, caption,
-              {L"BUTTON", WS_TABSTOP | DWORD(kind == Kind::RadioButton ? BS_AUTORADIOBUTTON : BS_AUTOCHECKBOX), 0,
-               true}) {}
+              {L"BUTTON",
+               WS_TABSTOP | DWORD(kind == Kind::RadioButton ? BS_AUTORADIOBUTTON : BS_AUTOCHECKBOX),
+               0, true}) {}
 
-bool CheckBox::Checked() const { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool CheckBox::Checked() const {
+    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 void CheckBox::SetChecked(bool checked) {
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -123,10 +129,12 @@ void CheckBox::Command(WORD code) {
 RadioButton::RadioButton(Form* owner, std::wstring name, HWND parent, Bounds b,
                          const std::wstring& caption, bool firstOfGroup)
     : CheckBox(owner, std::move(name), parent, b, caption, Kind::RadioButton) {
-    if (firstOfGroup) SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_GROUP);
+    if (firstOfGroup)
+        SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_GROUP);
 }
 
-GroupBox::GroupBox(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption)
+GroupBox::GroupBox(Form* owner, std::wstring name, HWND parent, Bounds b,
+                   const std::wstring& caption)
     : Control(owner, std::move(name), Kind::GroupBox, parent, b, caption,
               {L"BUTTON", BS_GROUPBOX, 0, true}) {}
 
@@ -141,25 +149,26 @@ void Edit::Command(WORD code) {
 Memo::Memo(Form* owner, std::wstring name, HWND parent, Bounds b)
     : Control(owner, std::move(name), Kind::Memo, parent, b, L"",
               {L"EDIT",
-               WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
-                   WS_HSCROLL,
+               WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+                   WS_VSCROLL | WS_HSCROLL,
                WS_EX_CLIENTEDGE, false}) {
-    SendMessageW(hwnd_, EM_LIMITTEXT, 0, 0);  // no 32K limit on the log page
+    SendMessageW(hwnd_, EM_LIMITTEXT, 0, 0); // no 32K limit on the log page
 }
 
 namespace {
 
-LRESULT CALLBACK PopupSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK PopupSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                               DWORD_PTR data) {
     if (msg == WM_CONTEXTMENU) {
         POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);  // from the keyboard
+        if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt); // from the keyboard
         reinterpret_cast<PopupMenu*>(data)->Popup(pt.x, pt.y);
         return 0;
     }
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-}  // namespace
+} // namespace
 
 void Memo::SetPopupMenu(PopupMenu* menu) {
     SetWindowSubclass(hwnd_, PopupSubclass, 1, reinterpret_cast<DWORD_PTR>(menu));
@@ -176,13 +185,17 @@ ComboBox::ComboBox(Form* owner, std::wstring name, HWND parent, Bounds b)
     : Control(owner, std::move(name), Kind::ComboBox, parent, b, L"",
               {L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, false}) {}
 
-int ComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0)); }
+int ComboBox::Count() const {
+    return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0));
+}
 
 void ComboBox::Add(const std::wstring& item) {
     SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
-void ComboBox::Clear() { SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0); }
+void ComboBox::Clear() {
+    SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+}
 
 std::wstring ComboBox::Item(int index) const {
     const LRESULT n = SendMessageW(hwnd_, CB_GETLBTEXTLEN, index, 0);
@@ -200,9 +213,13 @@ void ComboBox::SetItem(int index, const std::wstring& text) {
     if (selected == index) SetItemIndex(index);
 }
 
-int ComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)); }
+int ComboBox::ItemIndex() const {
+    return static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
+}
 
-void ComboBox::SetItemIndex(int index) { SendMessageW(hwnd_, CB_SETCURSEL, index, 0); }
+void ComboBox::SetItemIndex(int index) {
+    SendMessageW(hwnd_, CB_SETCURSEL, index, 0);
+}
 
 void ComboBox::Command(WORD code) {
     if (code == CBN_SELCHANGE && OnChange) OnChange(this);
@@ -219,6 +236,8 @@ void StatusBar::SetSimpleText(const std::wstring& text) {
     SendMessageW(hwnd_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 
-void StatusBar::ApplyAnchors(int, int) { SendMessageW(hwnd_, WM_SIZE, 0, 0); }
+void StatusBar::ApplyAnchors(int, int) {
+    SendMessageW(hwnd_, WM_SIZE, 0, 0);
+}
 
-}  // namespace kit
+} // namespace kit

@@ -19,7 +19,7 @@ struct Bounds {
 };
 
 class Control : public Component {
-public:
+  public:
     struct Spec {
         const wchar_t* windowClass;
         DWORD style;
@@ -55,23 +55,23 @@ public:
     virtual void Command(WORD) {}
     virtual void Notify(NMHDR*, LRESULT&) {}
 
-protected:
+  protected:
     HWND hwnd_ = nullptr;
     HWND parent_ = nullptr;
 
-private:
+  private:
     bool captioned_;
     unsigned anchors_ = akLeft | akTop;
     int rightMargin_ = 0, bottomMargin_ = 0;
 };
 
 class Label : public Control {
-public:
+  public:
     Label(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption);
 };
 
 class Button : public Control {
-public:
+  public:
     Button(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption,
            bool isDefault = false);
     void Command(WORD code) override;
@@ -82,7 +82,7 @@ public:
 };
 
 class CheckBox : public Control {
-public:
+  public:
     CheckBox(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption,
              Kind kind = Kind::CheckBox);
     bool Checked() const;
@@ -92,18 +92,18 @@ public:
 };
 
 class RadioButton : public CheckBox {
-public:
+  public:
     RadioButton(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption,
                 bool firstOfGroup);
 };
 
 class GroupBox : public Control {
-public:
+  public:
     GroupBox(Form* owner, std::wstring name, HWND parent, Bounds b, const std::wstring& caption);
 };
 
 class Edit : public Control {
-public:
+  public:
     Edit(Form* owner, std::wstring name, HWND parent, Bounds b, DWORD extraStyle = 0);
     void SetMaxLength(int chars) { SendMessageW(hwnd_, EM_LIMITTEXT, chars, 0); }
     void SetReadOnly(bool ro) { SendMessageW(hwnd_, EM_SETREADONLY, ro, 0); }
@@ -115,7 +115,7 @@ public:
 class PopupMenu;
 
 class Memo : public Control {
-public:
+  public:
     Memo(Form* owner, std::wstring name, HWND parent, Bounds b);
     // Replaces the edit control's own context menu.
     void SetPopupMenu(PopupMenu* menu);
@@ -126,7 +126,7 @@ public:
 };
 
 class ComboBox : public Control {
-public:
+  public:
     ComboBox(Form* owner, std::wstring name, HWND parent, Bounds b);
     int Count() const;
     void Add(const std::wstring& item);
@@ -140,13 +140,13 @@ public:
 };
 
 class StatusBar : public Control {
-public:
+  public:
     StatusBar(Form* owner, std::wstring name, HWND parent);
     void SetSimpleText(const std::wstring& text);
     std::wstring SimpleText() const { return simpleText_; }
     void ApplyAnchors(int parentWidth, int parentHeight) override;
 
-private:
+  private:
     std::wstring simpleText_;
 };
 
@@ -154,20 +154,20 @@ class PageControl;
 
 // One page of a page control: a container whose children are laid out with it.
 class TabSheet : public Control {
-public:
+  public:
     TabSheet(Form* owner, std::wstring name, PageControl* pages, const std::wstring& caption);
     bool HasCaption() const override { return true; }
     std::wstring Caption() const override { return caption_; }
     void SetCaption(const std::wstring& text) override;
     int PageIndex() const;
 
-private:
+  private:
     PageControl* pages_;
     std::wstring caption_;
 };
 
 class PageControl : public Control {
-public:
+  public:
     PageControl(Form* owner, std::wstring name, HWND parent, Bounds b);
     TabSheet* AddPage(std::wstring name, const std::wstring& caption);
     int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -177,7 +177,7 @@ public:
     void ApplyAnchors(int parentWidth, int parentHeight) override;
     void Notify(NMHDR* hdr, LRESULT& result) override;
 
-private:
+  private:
     void LayoutPages();
     std::vector<TabSheet*> pages_;
 };
@@ -185,4 +185,4 @@ private:
 // Registers the common controls the forms use; called once before the first form.
 void InitControls();
 
-}  // namespace kit
+} // namespace kit

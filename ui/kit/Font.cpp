@@ -37,11 +37,11 @@ UniqueFont MakeFont() {
     return UniqueFont(CreateFontIndirectW(&lf));
 }
 
-}  // namespace
+} // namespace
 
 HFONT UiFont() {
     static UniqueFont font = MakeFont();
     return font.get();
 }
 
-}  // namespace kit
+} // namespace kit

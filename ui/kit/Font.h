@@ -8,4 +8,4 @@ namespace kit {
 // Created on first use and kept for the program's lifetime.
 HFONT UiFont();
 
-}  // namespace kit
+} // namespace kit

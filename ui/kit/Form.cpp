@@ -37,8 +37,8 @@ void Form::Create() {
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     if (IsDialog()) style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
     HWND hwnd = CreateWindowExW(IsDialog() ? WS_EX_DLGMODALFRAME : 0, WindowClassName().c_str(),
-                                L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, owner,
-                                nullptr, GetModuleHandleW(nullptr), this);
+                                L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, owner, nullptr,
+                                GetModuleHandleW(nullptr), this);
     if (!hwnd) throw std::runtime_error("CreateWindowExW failed for a form");
     CreateComponents();
     PutGroupBoxesBehind();
@@ -71,16 +71,22 @@ std::wstring Form::Caption() const {
     return text;
 }
 
-void Form::SetCaption(const std::wstring& text) { SetWindowTextW(Handle(), text.c_str()); }
+void Form::SetCaption(const std::wstring& text) {
+    SetWindowTextW(Handle(), text.c_str());
+}
 
-bool Form::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
+bool Form::Visible() const {
+    return IsWindowVisible(Handle()) != FALSE;
+}
 
 void Form::Show() {
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
 }
 
-void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
+void Form::Hide() {
+    ShowWindow(Handle(), SW_HIDE);
+}
 
 void Form::Close() {
     if (modal_) {
@@ -118,7 +124,8 @@ int Form::ShowModal() {
 }
 
 void Form::SetSize(int width, int height) {
-    SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Form::Width() const {
@@ -148,14 +155,18 @@ Component* Form::FindComponent(const std::wstring& name) const {
     return nullptr;
 }
 
-HFONT Form::Font() const { return UiFont(); }
+HFONT Form::Font() const {
+    return UiFont();
+}
 
 void Form::SetMainMenu(MainMenu* menu) {
     mainMenu_ = menu;
     SetMenu(Handle(), menu ? menu->Handle() : nullptr);
 }
 
-LRESULT Form::Relay(UINT msg, WPARAM wp, LPARAM lp) { return Dispatch(msg, wp, lp); }
+LRESULT Form::Relay(UINT msg, WPARAM wp, LPARAM lp) {
+    return Dispatch(msg, wp, lp);
+}
 
 void Form::LayoutChildren(HWND parent) {
     RECT rc{};
@@ -164,10 +175,12 @@ void Form::LayoutChildren(HWND parent) {
         if (control->ParentHandle() == parent) control->ApplyAnchors(rc.right, rc.bottom);
 }
 
-bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool Form::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
+}
 
 void Form::OnCommand(WPARAM wp, LPARAM lp) {
-    if (lp == 0) {  // a menu item
+    if (lp == 0) { // a menu item
         auto it = menuItems_.find(LOWORD(wp));
         if (it != menuItems_.end()) it->second->Click();
         return;
@@ -243,4 +256,4 @@ LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return GuardedDispatch([&] { return form->Dispatch(msg, wp, lp); });
 }
 
-}  // namespace kit
+} // namespace kit

@@ -27,7 +27,7 @@ class Timer;
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 class Form {
-public:
+  public:
     // className is the form's class name, e.g. L"TfrmStavrix".
     explicit Form(std::wstring className);
     virtual ~Form();
@@ -75,8 +75,7 @@ public:
     void SetCancelButton(Button* button) { cancelButton_ = button; }
 
     // --- plumbing for the components ---
-    template <typename T, typename... Args>
-    T* Add(Args&&... args) {
+    template <typename T, typename... Args> T* Add(Args&&... args) {
         auto c = std::make_unique<T>(this, std::forward<Args>(args)...);
         T* raw = c.get();
         order_.push_back(raw);
@@ -94,7 +93,7 @@ public:
     // Lays out the controls whose parent is `parent` after that parent was resized.
     void LayoutChildren(HWND parent);
 
-protected:
+  protected:
     // Builds the components; runs after the window exists, before FormCreate.
     virtual void CreateComponents() {}
     virtual void FormCreate() {}
@@ -110,7 +109,7 @@ protected:
     // Dialog forms let Tab and Enter move between controls.
     virtual bool IsDialog() const { return true; }
 
-private:
+  private:
     friend class Application;
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
@@ -135,4 +134,4 @@ private:
     int modalResult_ = mrNone;
 };
 
-}  // namespace kit
+} // namespace kit

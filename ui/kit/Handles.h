@@ -32,4 +32,4 @@ using UniqueMenu = Unique<HMENU, MenuTraits>;
 using UniqueIcon = Unique<HICON, IconTraits>;
 using UniqueWindow = Unique<HWND, WindowTraits>;
 
-}  // namespace kit
+} // namespace kit

@@ -9,7 +9,8 @@ namespace kit {
 ListView::ListView(Form* owner, std::wstring name, HWND parent, Bounds b, Options o)
     : Control(owner, std::move(name), Kind::ListView, parent, b, L"",
               {WC_LISTVIEWW,
-               WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | DWORD(o.multiSelect ? 0 : LVS_SINGLESEL) |
+               WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
+                   DWORD(o.multiSelect ? 0 : LVS_SINGLESEL) |
                    DWORD(o.readOnly ? 0 : LVS_EDITLABELS),
                WS_EX_CLIENTEDGE, false}) {
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT);
@@ -48,11 +49,17 @@ void ListView::SetColumnCaption(int index, const std::wstring& caption) {
     SendMessageW(hwnd_, LVM_SETCOLUMNW, index, reinterpret_cast<LPARAM>(&col));
 }
 
-int ListView::ColumnWidth(int index) const { return ListView_GetColumnWidth(hwnd_, index); }
+int ListView::ColumnWidth(int index) const {
+    return ListView_GetColumnWidth(hwnd_, index);
+}
 
-void ListView::SetColumnWidth(int index, int width) { ListView_SetColumnWidth(hwnd_, index, width); }
+void ListView::SetColumnWidth(int index, int width) {
+    ListView_SetColumnWidth(hwnd_, index, width);
+}
 
-int ListView::RowCount() const { return ListView_GetItemCount(hwnd_); }
+int ListView::RowCount() const {
+    return ListView_GetItemCount(hwnd_);
+}
 
 int ListView::AddRow(const std::wstring& caption) {
     const int index = RowCount();
@@ -69,9 +76,13 @@ void ListView::InsertRow(int index, const std::wstring& caption) {
     SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
-void ListView::DeleteRow(int index) { ListView_DeleteItem(hwnd_, index); }
+void ListView::DeleteRow(int index) {
+    ListView_DeleteItem(hwnd_, index);
+}
 
-void ListView::ClearRows() { ListView_DeleteAllItems(hwnd_); }
+void ListView::ClearRows() {
+    ListView_DeleteAllItems(hwnd_);
+}
 
 std::wstring ListView::Cell(int row, int column) const {
     std::wstring text(1024, L'\0');
@@ -92,14 +103,20 @@ void ListView::SetCell(int row, int column, const std::wstring& text) {
     SendMessageW(hwnd_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
 }
 
-int ListView::ItemIndex() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
+int ListView::ItemIndex() const {
+    return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+}
 
 void ListView::SetItemIndex(int index) {
     ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    if (index >= 0) ListView_SetItemState(hwnd_, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (index >= 0)
+        ListView_SetItemState(hwnd_, index, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-int ListView::SelCount() const { return ListView_GetSelectedCount(hwnd_); }
+int ListView::SelCount() const {
+    return ListView_GetSelectedCount(hwnd_);
+}
 
 bool ListView::Selected(int row) const {
     return (ListView_GetItemState(hwnd_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
@@ -124,4 +141,4 @@ void ListView::Notify(NMHDR* hdr, LRESULT&) {
     }
 }
 
-}  // namespace kit
+} // namespace kit

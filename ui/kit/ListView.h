@@ -13,7 +13,7 @@ namespace kit {
 class PopupMenu;
 
 class ListView : public Control {
-public:
+  public:
     struct Options {
         bool multiSelect = true;
         bool readOnly = true;
@@ -39,7 +39,7 @@ public:
 
     // Selection: the current row is the selected row with the lowest index, or -1.
     int ItemIndex() const;
-    void SetItemIndex(int index);  // selects and focuses that row alone
+    void SetItemIndex(int index); // selects and focuses that row alone
     int SelCount() const;
     bool Selected(int row) const;
     void SetSelected(int row, bool selected);
@@ -50,8 +50,8 @@ public:
     void Notify(NMHDR* hdr, LRESULT& result) override;
     NotifyEvent OnDblClick;
 
-private:
+  private:
     PopupMenu* popup_ = nullptr;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -7,9 +7,7 @@
 namespace kit {
 
 MenuItem::MenuItem(Form* owner, std::wstring name, MenuItem* parent, const std::wstring& caption)
-    : Component(owner, std::move(name), Kind::MenuItem),
-      parent_(parent),
-      caption_(caption),
+    : Component(owner, std::move(name), Kind::MenuItem), parent_(parent), caption_(caption),
       id_(owner->NextId()) {
     owner->RegisterMenuItem(id_, this);
 }
@@ -22,7 +20,8 @@ MenuItem::~MenuItem() {
     // Each item frees its own submenu: detach the children first, or destroying this
     // menu would destroy theirs too.
     if (HMENU menu = sub_.get())
-        while (GetMenuItemCount(menu) > 0) RemoveMenu(menu, 0, MF_BYPOSITION);
+        while (GetMenuItemCount(menu) > 0)
+            RemoveMenu(menu, 0, MF_BYPOSITION);
 }
 
 void MenuItem::FillItemInfo(MENUITEMINFOW& info, std::wstring& text) const {
@@ -48,7 +47,7 @@ MenuItem* MenuItem::Add(std::wstring name, const std::wstring& caption, NotifyEv
     MenuItem* item = Owner()->Add<MenuItem>(std::move(name), this, caption);
     item->OnClick = std::move(onClick);
     items_.push_back(item);
-    if (wasLeaf && parent_) parent_->Rebuild();  // now carries a submenu
+    if (wasLeaf && parent_) parent_->Rebuild(); // now carries a submenu
     Rebuild();
     return item;
 }
@@ -69,7 +68,8 @@ void MenuItem::Rebuild() {
     // Windows menus have no hidden items: the visible children are inserted anew in order.
     HMENU menu = sub_.get();
     if (!menu) return;
-    while (GetMenuItemCount(menu) > 0) RemoveMenu(menu, 0, MF_BYPOSITION);
+    while (GetMenuItemCount(menu) > 0)
+        RemoveMenu(menu, 0, MF_BYPOSITION);
     UINT pos = 0;
     for (MenuItem* child : items_) {
         if (!child->visible_) continue;
@@ -130,4 +130,4 @@ void PopupMenu::Popup(int x, int y) {
     PostMessageW(hwnd, WM_NULL, 0, 0);
 }
 
-}  // namespace kit
+} // namespace kit

@@ -14,7 +14,7 @@
 namespace kit {
 
 class MenuItem : public Component {
-public:
+  public:
     MenuItem(Form* owner, std::wstring name, MenuItem* parent, const std::wstring& caption);
     ~MenuItem() override;
 
@@ -48,12 +48,12 @@ public:
     // The submenu handle of an item with children (created on first child).
     HMENU SubMenu() const { return sub_.get(); }
 
-protected:
+  protected:
     // The root items (menu bar, popup) own a menu handle without being inside one.
     MenuItem(Form* owner, std::wstring name, Kind kind, HMENU root);
     void Rebuild();
 
-private:
+  private:
     void FillItemInfo(MENUITEMINFOW& info, std::wstring& text) const;
     HMENU ParentMenu() const { return parent_ ? parent_->SubMenu() : nullptr; }
     void Sync();
@@ -67,13 +67,13 @@ private:
 };
 
 class MainMenu : public MenuItem {
-public:
+  public:
     MainMenu(Form* owner, std::wstring name);
     HMENU Handle() const { return SubMenu(); }
 };
 
 class PopupMenu : public MenuItem {
-public:
+  public:
     PopupMenu(Form* owner, std::wstring name);
     HMENU Handle() const { return SubMenu(); }
     // Raises OnPopup, then shows the menu at screen point (x, y); the chosen command
@@ -82,4 +82,4 @@ public:
     NotifyEvent OnPopup;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -20,11 +20,13 @@ LRESULT CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        if (auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(GetAncestor(hwnd, GA_ROOT), GWLP_USERDATA)))
+        if (auto* form = reinterpret_cast<Form*>(
+                GetWindowLongPtrW(GetAncestor(hwnd, GA_ROOT), GWLP_USERDATA)))
             return form->Relay(msg, wp, lp);
         break;
     case WM_SIZE:
-        if (auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(GetAncestor(hwnd, GA_ROOT), GWLP_USERDATA)))
+        if (auto* form = reinterpret_cast<Form*>(
+                GetWindowLongPtrW(GetAncestor(hwnd, GA_ROOT), GWLP_USERDATA)))
             form->LayoutChildren(hwnd);
         return 0;
     }
@@ -45,13 +47,12 @@ const wchar_t* SheetClass() {
     return kSheetClass;
 }
 
-}  // namespace
+} // namespace
 
 TabSheet::TabSheet(Form* owner, std::wstring name, PageControl* pages, const std::wstring& caption)
     : Control(owner, std::move(name), Kind::TabSheet, pages->Handle(), {0, 0, 10, 10}, L"",
               {SheetClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, true}),
-      pages_(pages),
-      caption_(caption) {}
+      pages_(pages), caption_(caption) {}
 
 int TabSheet::PageIndex() const {
     for (int i = 0; i < pages_->PageCount(); ++i)
@@ -90,7 +91,8 @@ int PageControl::ActivePageIndex() const {
 
 void PageControl::SetActivePageIndex(int index) {
     SendMessageW(hwnd_, TCM_SETCURSEL, index, 0);
-    for (int i = 0; i < PageCount(); ++i) pages_[i]->SetVisible(i == index);
+    for (int i = 0; i < PageCount(); ++i)
+        pages_[i]->SetVisible(i == index);
 }
 
 void PageControl::LayoutPages() {
@@ -110,4 +112,4 @@ void PageControl::Notify(NMHDR* hdr, LRESULT&) {
     if (hdr->code == TCN_SELCHANGE) SetActivePageIndex(ActivePageIndex());
 }
 
-}  // namespace kit
+} // namespace kit

@@ -5,9 +5,7 @@
 namespace kit {
 
 Timer::Timer(Form* owner, std::wstring name, UINT interval, bool enabled)
-    : Component(owner, std::move(name), Kind::Timer),
-      id_(owner->NextId()),
-      interval_(interval),
+    : Component(owner, std::move(name), Kind::Timer), id_(owner->NextId()), interval_(interval),
       enabled_(enabled) {
     owner->RegisterTimer(id_, this);
     Arm();
@@ -39,4 +37,4 @@ void Timer::Tick() {
     if (enabled_ && OnTimer) OnTimer(this);
 }
 
-}  // namespace kit
+} // namespace kit

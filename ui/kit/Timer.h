@@ -9,7 +9,7 @@
 namespace kit {
 
 class Timer : public Component {
-public:
+  public:
     Timer(Form* owner, std::wstring name, UINT interval, bool enabled);
     ~Timer() override;
 
@@ -21,11 +21,11 @@ public:
     void Tick();
     NotifyEvent OnTimer;
 
-private:
+  private:
     void Arm();
     UINT_PTR id_;
     UINT interval_;
     bool enabled_;
 };
 
-}  // namespace kit
+} // namespace kit

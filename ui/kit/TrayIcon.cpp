@@ -13,9 +13,10 @@ namespace {
 constexpr wchar_t kTrayWindowClass[] = L"TTrayIconWindow.UnicodeClass";
 constexpr UINT kIconId = 1;
 
-}  // namespace
+} // namespace
 
-TrayIcon::TrayIcon(Form* owner, std::wstring name) : Component(owner, std::move(name), Kind::TrayIcon) {
+TrayIcon::TrayIcon(Form* owner, std::wstring name)
+    : Component(owner, std::move(name), Kind::TrayIcon) {
     WNDCLASSEXW wc = {sizeof(wc)};
     if (!GetClassInfoExW(GetModuleHandleW(nullptr), kTrayWindowClass, &wc)) {
         wc = {sizeof(wc)};
@@ -111,4 +112,4 @@ LRESULT CALLBACK TrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return GuardedDispatch([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
-}  // namespace kit
+} // namespace kit

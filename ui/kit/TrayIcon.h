@@ -16,7 +16,7 @@ namespace kit {
 class PopupMenu;
 
 class TrayIcon : public Component {
-public:
+  public:
     TrayIcon(Form* owner, std::wstring name);
     ~TrayIcon() override;
 
@@ -24,7 +24,7 @@ public:
     void SetVisible(bool visible);
     const std::wstring& Hint() const { return hint_; }
     void SetHint(const std::wstring& hint);
-    void SetIcon(HICON icon);  // not owned
+    void SetIcon(HICON icon); // not owned
     void SetPopupMenu(PopupMenu* menu) { popup_ = menu; }
 
     NotifyEvent OnClick;
@@ -35,7 +35,7 @@ public:
     // The icon's callback message on its window.
     static constexpr UINT kCallbackMessage = WM_APP + 1;
 
-private:
+  private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnNotify(UINT event);
@@ -49,4 +49,4 @@ private:
     UINT taskbarCreated_ = 0;
 };
 
-}  // namespace kit
+} // namespace kit

@@ -7,7 +7,7 @@
 namespace stvx {
 
 class TServerRowsView final : public IServerRows {
-public:
+  public:
     explicit TServerRowsView(TTntListViewEx& view) : view_(view) {}
     void SetCell(int row, int column, const std::wstring& text) override {
         if (InRange(row, column)) view_.SetCell(row, column, text);
@@ -16,11 +16,11 @@ public:
         return InRange(row, column) ? view_.Cell(row, column) : std::wstring();
     }
 
-private:
+  private:
     bool InRange(int row, int column) const {
         return row >= 0 && row < view_.RowCount() && column >= 0 && column < view_.ColumnCount();
     }
     TTntListViewEx& view_;
 };
 
-}  // namespace stvx
+} // namespace stvx

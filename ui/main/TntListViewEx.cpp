@@ -10,7 +10,7 @@ namespace stvx {
 namespace {
 // The header finds its list view object through this window property.
 constexpr wchar_t kOwnerProp[] = L"Stavrix.TTntListViewEx";
-}  // namespace
+} // namespace
 
 TTntListViewEx::TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b)
     : kit::ListView(owner, std::move(name), parent, b, {.multiSelect = true, .readOnly = true}) {
@@ -35,7 +35,8 @@ void TTntListViewEx::CreateWnd() {
 
 void TTntListViewEx::SaveColumnWidths() {
     FColumnWidths.assign(ColumnCount(), 0);
-    for (int i = 0; i < static_cast<int>(FColumnWidths.size()); ++i) FColumnWidths[i] = ColumnWidth(i);
+    for (int i = 0; i < static_cast<int>(FColumnWidths.size()); ++i)
+        FColumnWidths[i] = ColumnWidth(i);
 }
 
 int TTntListViewEx::FindResizedColumn() const {
@@ -82,4 +83,4 @@ LRESULT CALLBACK TTntListViewEx::HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
     }
 }
 
-}  // namespace stvx
+} // namespace stvx

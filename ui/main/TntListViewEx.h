@@ -10,7 +10,7 @@
 namespace stvx {
 
 class TTntListViewEx : public kit::ListView {
-public:
+  public:
     using TColumnResizeEvent = std::function<void(kit::Component* Sender, int ColumnIndex)>;
 
     TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b);
@@ -18,7 +18,7 @@ public:
 
     TColumnResizeEvent OnColumnResize;
 
-private:
+  private:
     void CreateWnd();
     void SaveColumnWidths();
     int FindResizedColumn() const;
@@ -31,4 +31,4 @@ private:
     std::vector<int> FColumnWidths;
 };
 
-}  // namespace stvx
+} // namespace stvx

@@ -25,7 +25,7 @@ std::wstring ExecutableFolder() {
     return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-}  // namespace
+} // namespace
 
 void TfrmStavrix::FormCreate() {
     FServiceMode = false;
@@ -49,8 +49,8 @@ void TfrmStavrix::FormCreate() {
 }
 
 void TfrmStavrix::FormDestroy() {
-    ServerList.reset();  // frees every record, in list order
-    KQUDP1.reset();      // closes the socket
+    ServerList.reset(); // frees every record, in list order
+    KQUDP1.reset();     // closes the socket
 }
 
-}  // namespace stvx
+} // namespace stvx

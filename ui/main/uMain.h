@@ -26,20 +26,20 @@ namespace stvx {
 constexpr UINT WM_SECOND_INSTANCE = WM_USER + 1;
 
 class TfrmStavrix : public kit::Form {
-public:
+  public:
     TfrmStavrix() : kit::Form(L"TfrmStavrix") {}
 
     // Fields, in declared order.
     bool FExiting = false;
-    std::unique_ptr<TKQUDP> KQUDP1;  // the query socket, owned by the form
+    std::unique_ptr<TKQUDP> KQUDP1; // the query socket, owned by the form
     kit::MenuItem* FCurrentLanguageItem = nullptr;
     bool FServiceMode = false;
 
     // Components.
     kit::MainMenu* MainMenu1 = nullptr;
-    kit::MenuItem *menuFile = nullptr, *menuInstallService = nullptr, *menuUninstallService = nullptr,
-                  *N1 = nullptr, *menuStartService = nullptr, *menuStopService = nullptr, *N2 = nullptr,
-                  *menuExit = nullptr;
+    kit::MenuItem *menuFile = nullptr, *menuInstallService = nullptr,
+                  *menuUninstallService = nullptr, *N1 = nullptr, *menuStartService = nullptr,
+                  *menuStopService = nullptr, *N2 = nullptr, *menuExit = nullptr;
     kit::MenuItem *menuSettings = nullptr, *menuLanguage = nullptr, *None1 = nullptr,
                   *menuOptions = nullptr;
     kit::MenuItem *menuHelp = nullptr, *menuAbout = nullptr;
@@ -100,7 +100,7 @@ public:
     void KQUDP1Receive(TKQUDP& sender);
     void KQUDP1Error(TKQUDP& sender, const std::string& msg, int& errorCode);
 
-protected:
+  protected:
     void CreateComponents() override;
     void FormCreate() override;
     void FormDestroy() override;
@@ -110,7 +110,7 @@ protected:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     bool IsDialog() const override { return false; }
 
-private:
+  private:
     void CreateMenus();
     void CreatePopupMenus();
     void CreatePages();
@@ -130,4 +130,4 @@ private:
 
 extern TfrmStavrix* frmStavrix;
 
-}  // namespace stvx
+} // namespace stvx

@@ -19,24 +19,30 @@ namespace {
 
 // The window size and column widths as the settings see them.
 class TMainWindowLayout final : public IWindowLayout {
-public:
+  public:
     explicit TMainWindowLayout(TfrmStavrix& form) : form_(form) {}
     int32_t Width() override { return form_.Width(); }
     int32_t Height() override { return form_.Height(); }
     void SetWidth(int32_t w) override { form_.SetSize(w, form_.Height()); }
     void SetHeight(int32_t h) override { form_.SetSize(form_.Width(), h); }
     int32_t ColumnWidth(int column) override { return form_.lvServerList->ColumnWidth(column); }
-    void SetColumnWidth(int column, int32_t w) override { form_.lvServerList->SetColumnWidth(column, w); }
+    void SetColumnWidth(int column, int32_t w) override {
+        form_.lvServerList->SetColumnWidth(column, w);
+    }
 
-private:
+  private:
     TfrmStavrix& form_;
 };
 
 TServerListLoadHooks LoadHooks(TfrmStavrix& form) {
     TServerListLoadHooks hooks;
     const IParamPlatform& platform = SystemParamPlatform();
-    hooks.IPFromParams = [&platform](const std::wstring& p) { return GetIPFromParams(p, platform); };
-    hooks.PortFromParams = [&platform](const std::wstring& p) { return GetPortFromParams(p, platform); };
+    hooks.IPFromParams = [&platform](const std::wstring& p) {
+        return GetIPFromParams(p, platform);
+    };
+    hooks.PortFromParams = [&platform](const std::wstring& p) {
+        return GetPortFromParams(p, platform);
+    };
     hooks.PriorityName = [](uint8_t priority) { return frmAddServer->PriorityName(priority); };
     hooks.WidenIP = [&platform](const std::string& ip) { return platform.FromAnsi(ip); };
     hooks.PausedText = MsgText(Msg::PausedMonitor);
@@ -52,13 +58,13 @@ TServerListLoadHooks LoadHooks(TfrmStavrix& form) {
 // The settings file in the program folder as it is at each call: the window reports
 // sizes while it is created, before the folder is known.
 class TAppDirIniStore final : public IIniStore {
-public:
+  public:
     std::wstring ReadString(const std::wstring& section, const std::wstring& key,
                             const std::wstring& def, const std::wstring& fileName) override {
         return TWinIniStore(AppDir).ReadString(section, key, def, fileName);
     }
-    void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value,
-                     const std::wstring& fileName) override {
+    void WriteString(const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value, const std::wstring& fileName) override {
         TWinIniStore(AppDir).WriteString(section, key, value, fileName);
     }
     bool FileExists(const std::wstring& fileName) override {
@@ -66,7 +72,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 IIniStore& TfrmStavrix::Ini() {
     static TAppDirIniStore store;
@@ -83,7 +89,9 @@ void TfrmStavrix::LoadSettings() {
     stvx::LoadSettings(Ini(), TimerPeriod(), layout);
 }
 
-void TfrmStavrix::SaveSettings() { stvx::SaveSettings(Ini()); }
+void TfrmStavrix::SaveSettings() {
+    stvx::SaveSettings(Ini());
+}
 
 void TfrmStavrix::LoadServerListAtStart() {
     TWinListFileSystem fs;
@@ -109,10 +117,12 @@ void TfrmStavrix::menuOptionsClick(kit::Component*) {
 }
 
 // OnResize: the outer size is stored unless the window is maximised.
-void TfrmStavrix::FormResize() { SaveWindowSize(Ini(), Maximized(), Width(), Height()); }
+void TfrmStavrix::FormResize() {
+    SaveWindowSize(Ini(), Maximized(), Width(), Height());
+}
 
 void TfrmStavrix::lvServerListColumnResize(kit::Component*, int columnIndex) {
     SaveColumnWidth(Ini(), columnIndex, lvServerList->ColumnWidth(columnIndex));
 }
 
-}  // namespace stvx
+} // namespace stvx

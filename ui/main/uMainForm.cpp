@@ -14,12 +14,13 @@ struct ColumnSpec {
 // The ten columns of the server list, in order; widths are the defaults that the
 // settings file may replace.
 constexpr ColumnSpec kServerColumns[] = {
-    {L"Server Name", 100}, {L"IP Address", 95},      {L"Port", 45},      {L"Executable File", 200},
-    {L"Priority", 65},     {L"Process Status", 100}, {L"Network Status", 110},
-    {L"Map", 100},         {L"Players", 65},         {L"Restarts", 65},
+    {L"Server Name", 100},     {L"IP Address", 95}, {L"Port", 45},
+    {L"Executable File", 200}, {L"Priority", 65},   {L"Process Status", 100},
+    {L"Network Status", 110},  {L"Map", 100},       {L"Players", 65},
+    {L"Restarts", 65},
 };
 
-}  // namespace
+} // namespace
 
 void TfrmStavrix::CreateMenus() {
     MainMenu1 = Add<kit::MainMenu>(L"MainMenu1");
@@ -36,7 +37,8 @@ void TfrmStavrix::CreateMenus() {
     menuLanguage = menuSettings->Add(L"menuLanguage", L"&Language");
     None1 = menuLanguage->Add(L"None1", L"(&None)");
     None1->SetEnabled(false);
-    menuOptions = menuSettings->Add(L"menuOptions", L"&Options...", [this](auto* s) { menuOptionsClick(s); });
+    menuOptions =
+        menuSettings->Add(L"menuOptions", L"&Options...", [this](auto* s) { menuOptionsClick(s); });
 
     menuHelp = MainMenu1->Add(L"menuHelp", L"&Help");
     menuAbout = menuHelp->Add(L"menuAbout", L"&About...");
@@ -65,10 +67,12 @@ void TfrmStavrix::CreatePopupMenus() {
     menuLogs = Add<kit::PopupMenu>(L"menuLogs");
     menuCopy = menuLogs->Add(L"menuCopy", L"&Copy", [this](auto* s) { menuCopyClick(s); });
     menuClear = menuLogs->Add(L"menuClear", L"C&lear", [this](auto* s) { menuClearClick(s); });
-    menuSelectAll = menuLogs->Add(L"menuSelectAll", L"Select &All", [this](auto* s) { menuSelectAllClick(s); });
+    menuSelectAll =
+        menuLogs->Add(L"menuSelectAll", L"Select &All", [this](auto* s) { menuSelectAllClick(s); });
 
     TrayMenu = Add<kit::PopupMenu>(L"TrayMenu");
-    menuShowWindow = TrayMenu->Add(L"menuShowWindow", L"&Show Window...", [this](auto* s) { ctiTrayClick(s); });
+    menuShowWindow =
+        TrayMenu->Add(L"menuShowWindow", L"&Show Window...", [this](auto* s) { ctiTrayClick(s); });
     menuShowWindow->SetDefault(true);
     Separator4 = TrayMenu->Add(L"Separator4", L"-");
     menuExit2 = TrayMenu->Add(L"menuExit2", L"&Exit", [this](auto* s) { menuExitClick(s); });
@@ -94,7 +98,8 @@ void TfrmStavrix::CreatePages() {
 
     lvServerList = Add<TTntListViewEx>(L"lvServerList", tsServerList->Handle(), fill);
     lvServerList->SetAnchors(all);
-    for (const ColumnSpec& c : kServerColumns) lvServerList->AddColumn(c.caption, c.width);
+    for (const ColumnSpec& c : kServerColumns)
+        lvServerList->AddColumn(c.caption, c.width);
     lvServerList->SetPopupMenu(ListViewMenu);
     lvServerList->OnColumnResize = [this](auto* s, int i) { lvServerListColumnResize(s, i); };
 
@@ -122,4 +127,4 @@ void TfrmStavrix::CreateComponents() {
     CreateMonitor();
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -7,15 +7,15 @@ namespace stvx {
 namespace {
 
 class TMemoLogView final : public ILogView {
-public:
+  public:
     explicit TMemoLogView(kit::Memo& memo) : memo_(memo) {}
     void AddLine(const std::wstring& line) override { memo_.AddLine(line); }
 
-private:
+  private:
     kit::Memo& memo_;
 };
 
-}  // namespace
+} // namespace
 
 void TfrmStavrix::CreateLogger() {
     static const WinLogClock clock;
@@ -24,14 +24,22 @@ void TfrmStavrix::CreateLogger() {
     FLogger = std::make_unique<TLogger>(clock, view, file);
 }
 
-void TfrmStavrix::AddLog(const std::wstring& text) { FLogger->AddLog(text); }
+void TfrmStavrix::AddLog(const std::wstring& text) {
+    FLogger->AddLog(text);
+}
 
 void TfrmStavrix::AddServerLog(const std::wstring& serverName, const std::wstring& message) {
     FLogger->AddServerLog(serverName, message);
 }
 
-void TfrmStavrix::menuCopyClick(kit::Component*) { memLogs->CopyToClipboard(); }
-void TfrmStavrix::menuClearClick(kit::Component*) { memLogs->Clear(); }
-void TfrmStavrix::menuSelectAllClick(kit::Component*) { memLogs->SelectAll(); }
+void TfrmStavrix::menuCopyClick(kit::Component*) {
+    memLogs->CopyToClipboard();
+}
+void TfrmStavrix::menuClearClick(kit::Component*) {
+    memLogs->Clear();
+}
+void TfrmStavrix::menuSelectAllClick(kit::Component*) {
+    memLogs->SelectAll();
+}
 
-}  // namespace stvx
+} // namespace stvx

@@ -12,15 +12,15 @@ namespace stvx {
 namespace {
 
 class TStatusBarText final : public IStatusText {
-public:
+  public:
     explicit TStatusBarText(kit::StatusBar& bar) : bar_(bar) {}
     void SetText(const std::wstring& text) override { bar_.SetSimpleText(text); }
 
-private:
+  private:
     kit::StatusBar& bar_;
 };
 
-}  // namespace
+} // namespace
 
 // Both handlers are set before the socket opens, so that a failing open is reported to
 // a handler that makes it harmless. The first socket also starts Windows Sockets.
@@ -35,9 +35,9 @@ void TfrmStavrix::CreateMonitor() {
     FRows = std::make_unique<TServerRowsView>(*lvServerList);
     FSelfTestStatus = std::make_unique<TStatusBarText>(*stsbSelfTest);
     FQuerySocket = std::make_unique<KQUDPQuerySocket>(KQUDP1, [this] { return NewSocket(); });
-    FAnswerShell = std::make_unique<TAnswerShell>(TAnswerShell{
-        *FRows, *FQuerySocket, *FSelfTestStatus,
-        [](std::string_view ip) { return SystemParamPlatform().FromAnsi(ip); }});
+    FAnswerShell = std::make_unique<TAnswerShell>(
+        TAnswerShell{*FRows, *FQuerySocket, *FSelfTestStatus,
+                     [](std::string_view ip) { return SystemParamPlatform().FromAnsi(ip); }});
 
     TCycleShellHooks hooks;
     hooks.SendDatagram = [this](const std::string& data, const std::string& host, int port) {
@@ -48,7 +48,9 @@ void TfrmStavrix::CreateMonitor() {
     hooks.AddServerLog = [this](const std::wstring& name, const std::wstring& message) {
         AddServerLog(name, message);
     };
-    auto timerOf = [this](TCycleTimer t) { return t == TCycleTimer::Check ? timerCircleCheck : timerCheckTimeOut; };
+    auto timerOf = [this](TCycleTimer t) {
+        return t == TCycleTimer::Check ? timerCircleCheck : timerCheckTimeOut;
+    };
     hooks.DisableTimer = [timerOf](TCycleTimer t) { timerOf(t)->SetEnabled(false); };
     hooks.ArmTimer = [timerOf](TCycleTimer t, uint32_t ms) {
         kit::Timer* timer = timerOf(t);
@@ -61,12 +63,20 @@ void TfrmStavrix::CreateMonitor() {
 }
 
 // The check pass; the start-up runs it once directly, which also arms the cycle.
-void TfrmStavrix::timerCircleCheckTimer(kit::Component*) { CheckPass(*ServerList, *FCycle); }
+void TfrmStavrix::timerCircleCheckTimer(kit::Component*) {
+    CheckPass(*ServerList, *FCycle);
+}
 
-void TfrmStavrix::timerCheckTimeOutTimer(kit::Component*) { TimeoutPass(*ServerList, *FCycle); }
+void TfrmStavrix::timerCheckTimeOutTimer(kit::Component*) {
+    TimeoutPass(*ServerList, *FCycle);
+}
 
-void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) { ReceiveQueryDatagram(sender, *ServerList, *FAnswerShell); }
+void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) {
+    ReceiveQueryDatagram(sender, *ServerList, *FAnswerShell);
+}
 
-void TfrmStavrix::KQUDP1Error(TKQUDP&, const std::string&, int& errorCode) { SilenceSocketError(errorCode); }
+void TfrmStavrix::KQUDP1Error(TKQUDP&, const std::string&, int& errorCode) {
+    SilenceSocketError(errorCode);
+}
 
-}  // namespace stvx
+} // namespace stvx

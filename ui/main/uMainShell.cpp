@@ -13,7 +13,7 @@ void ShowConsole(HWND console) {
     ShowWindow(console, IsIconic(console) ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
 }
 
-}  // namespace
+} // namespace
 
 // Show window: to the foreground when already on screen, else back from the tray. The
 // main window carries the taskbar button itself, so showing it brings the button back.
@@ -28,7 +28,9 @@ void TfrmStavrix::ctiTrayClick(kit::Component*) {
 }
 
 // Minimised to the tray: the window and with it the taskbar button disappear.
-void TfrmStavrix::ApplicationEvents1Minimize() { Hide(); }
+void TfrmStavrix::ApplicationEvents1Minimize() {
+    Hide();
+}
 
 bool TfrmStavrix::CloseQuery() {
     // The close box only sends the window away; the program ends by Exit or shutdown.
@@ -37,10 +39,12 @@ bool TfrmStavrix::CloseQuery() {
 }
 
 // Every hiding of the main window ends with the application minimised (no taskbar button).
-void TfrmStavrix::FormHide() { kit::Application::Instance().Minimize(); }
+void TfrmStavrix::FormHide() {
+    kit::Application::Instance().Minimize();
+}
 
 void TfrmStavrix::menuExitClick(kit::Component*) {
-    if (FServiceMode) return;  // stopping the service ends the loop in service mode
+    if (FServiceMode) return; // stopping the service ends the loop in service mode
     FExiting = true;
     Close();
 }
@@ -74,8 +78,12 @@ void TfrmStavrix::menuShowServerClick(kit::Component* sender) {
         HideSelectedServers();
 }
 
-void TfrmStavrix::HideSelectedServers() { SetSelectedServersHidden(true); }
-void TfrmStavrix::ShowSelectedServers() { SetSelectedServersHidden(false); }
+void TfrmStavrix::HideSelectedServers() {
+    SetSelectedServersHidden(true);
+}
+void TfrmStavrix::ShowSelectedServers() {
+    SetSelectedServersHidden(false);
+}
 
 // The flag of every selected server, and its console as found now; the list is saved.
 void TfrmStavrix::SetSelectedServersHidden(bool hide) {
@@ -94,8 +102,12 @@ void TfrmStavrix::SetSelectedServersHidden(bool hide) {
     SaveServerList();
 }
 
-void TfrmStavrix::HideAllServerConsoles() { SetAllServerConsolesShown(false); }
-void TfrmStavrix::ShowAllServerConsoles() { SetAllServerConsolesShown(true); }
+void TfrmStavrix::HideAllServerConsoles() {
+    SetAllServerConsolesShown(false);
+}
+void TfrmStavrix::ShowAllServerConsoles() {
+    SetAllServerConsolesShown(true);
+}
 
 // One pair of snapshots for the whole list. Showing leaves the consoles of servers
 // marked hidden alone; the flags are not changed and nothing is saved.
@@ -105,7 +117,8 @@ void TfrmStavrix::SetAllServerConsolesShown(bool show) {
     for (int i = 0; i < ServerList->Count(); ++i) {
         const TServerRecord* r = ServerList->Get(i);
         if (show && r->HideServer) continue;
-        const int index = processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
+        const int index =
+            processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
         if (index < 0) continue;
         HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID);
         if (!console) continue;
@@ -141,4 +154,4 @@ bool TfrmStavrix::HandleMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     return false;
 }
 
-}  // namespace stvx
+} // namespace stvx

@@ -8,7 +8,9 @@ namespace {
 constexpr wchar_t kMainClass[] = L"TfrmStavrix.UnicodeClass";
 constexpr wchar_t kMainCaption[] = L"Stavrix v2.4";
 
-HWND MainWindow() { return FindWindowW(kMainClass, kMainCaption); }
+HWND MainWindow() {
+    return FindWindowW(kMainClass, kMainCaption);
+}
 
 // The window exists (hidden) from the creation of the forms; it is shown once the
 // start-up steps are done.
@@ -96,4 +98,4 @@ TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
     EndInstance(first);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,8 @@ namespace e2e {
 
 std::wstring HostPath(const char* unixPath) {
     std::wstring path = L"Z:";
-    for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : wchar_t(*p);
+    for (const char* p = unixPath; *p; ++p)
+        path += (*p == '/') ? L'\\' : wchar_t(*p);
     return path;
 }
 
@@ -33,25 +34,29 @@ void RemoveTree(const std::wstring& folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
-}  // namespace
+} // namespace
 
 ProgramFolder::ProgramFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     path_ = std::wstring(temp) + L"stvx-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(GetTickCount64()) + L"\\";
-    if (!CreateDirectoryW(path_.c_str(), nullptr)) throw std::runtime_error("cannot create the program folder");
+    if (!CreateDirectoryW(path_.c_str(), nullptr))
+        throw std::runtime_error("cannot create the program folder");
     if (!CopyFileW(HostPath(STVX_EXE).c_str(), Exe().c_str(), FALSE))
         throw std::runtime_error("cannot copy stvx.exe");
 }
 
-ProgramFolder::~ProgramFolder() { RemoveTree(path_); }
+ProgramFolder::~ProgramFolder() {
+    RemoveTree(path_);
+}
 
 Process::Process(const std::wstring& exe, const std::wstring& folder) {
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &si, &pi))
         throw std::runtime_error("cannot start the program");
     CloseHandle(pi.hThread);
     handle_ = pi.hProcess;
@@ -87,7 +92,7 @@ BOOL CALLBACK CountOne(HWND hwnd, LPARAM lp) {
     if (lstrcmpW(cls, ctx->windowClass) == 0 && lstrcmpW(text, ctx->caption) == 0) ++ctx->count;
     return TRUE;
 }
-}  // namespace
+} // namespace
 
 int CountWindows(const wchar_t* windowClass, const wchar_t* caption) {
     CountContext ctx{windowClass, caption, 0};
@@ -95,4 +100,4 @@ int CountWindows(const wchar_t* windowClass, const wchar_t* caption) {
     return ctx.count;
 }
 
-}  // namespace e2e
+} // namespace e2e

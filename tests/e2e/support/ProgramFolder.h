@@ -13,22 +13,22 @@ std::wstring HostPath(const char* unixPath);
 
 // A fresh folder under %TEMP% with stvx.exe copied in; removed with everything in it.
 class ProgramFolder {
-public:
+  public:
     ProgramFolder();
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
-    const std::wstring& Path() const { return path_; }  // ends with a backslash
+    const std::wstring& Path() const { return path_; } // ends with a backslash
     std::wstring Exe() const { return path_ + L"stvx.exe"; }
 
-private:
+  private:
     std::wstring path_;
 };
 
 // One started process; ended (TerminateProcess) when still running at destruction.
 class Process {
-public:
+  public:
     Process(const std::wstring& exe, const std::wstring& folder);
     ~Process();
     Process(const Process&) = delete;
@@ -39,15 +39,14 @@ public:
     bool WaitForExit(DWORD ms);
     DWORD ExitCode() const { return exitCode_; }
 
-private:
+  private:
     HANDLE handle_ = nullptr;
     DWORD id_ = 0;
     DWORD exitCode_ = STILL_ACTIVE;
 };
 
 // Polls `condition` every 50 ms until it holds or `ms` have passed.
-template <typename F>
-bool WaitFor(F condition, DWORD ms) {
+template <typename F> bool WaitFor(F condition, DWORD ms) {
     const ULONGLONG end = GetTickCount64() + ms;
     for (;;) {
         if (condition()) return true;
@@ -59,4 +58,4 @@ bool WaitFor(F condition, DWORD ms) {
 // Top-level windows of this class and caption (any process).
 int CountWindows(const wchar_t* windowClass, const wchar_t* caption);
 
-}  // namespace e2e
+} // namespace e2e

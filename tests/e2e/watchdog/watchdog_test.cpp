@@ -16,13 +16,14 @@ namespace {
 
 struct ServerSpec {
     const wchar_t* name;
-    const wchar_t* fakeOptions;  // appended to the parameter line
+    const wchar_t* fakeOptions; // appended to the parameter line
     uint16_t port = 0;
     std::wstring exe;
 };
 
 void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
-    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i) field[i] = text[i];
+    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
+        field[i] = text[i];
 }
 
 std::wstring ParamsOf(const ServerSpec& s) {
@@ -48,9 +49,13 @@ void WriteSettings(const std::wstring& folder) {
     const struct {
         const wchar_t* key;
         const wchar_t* value;
-    } values[] = {{L"CheckInterval", L"2"}, {L"ProcessCheckTimes", L"1"}, {L"NetworkCheckTimes", L"2"},
-                  {L"MaxStartCount", L"5"}, {L"EnableBoost", L"0"}};
-    for (const auto& v : values) WritePrivateProfileStringW(L"STVX", v.key, v.value, ini.c_str());
+    } values[] = {{L"CheckInterval", L"2"},
+                  {L"ProcessCheckTimes", L"1"},
+                  {L"NetworkCheckTimes", L"2"},
+                  {L"MaxStartCount", L"5"},
+                  {L"EnableBoost", L"0"}};
+    for (const auto& v : values)
+        WritePrivateProfileStringW(L"STVX", v.key, v.value, ini.c_str());
 }
 
 // The whole log of the month (UTF-16LE after its byte-order mark).
@@ -59,20 +64,21 @@ std::wstring ReadLog(const std::wstring& folder) {
     GetLocalTime(&now);
     wchar_t name[32];
     swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
-    HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return L"";
     std::string bytes(GetFileSize(h, nullptr), '\0');
     DWORD read = 0;
     ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     CloseHandle(h);
     std::wstring text;
-    for (size_t i = 2; i + 1 < read; i += 2) text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+    for (size_t i = 2; i + 1 < read; i += 2)
+        text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
     return text;
 }
 
 class Watchdog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (ServerSpec& s : servers_) {
             s.port = fakesrv::FreeUdpPort();
@@ -95,12 +101,14 @@ protected:
         program_.reset();
         // The servers were started by the watchdog, not by the test: ask them to go.
         fakesrv::FakeClient client;
-        for (const ServerSpec& s : servers_) client.Command(s.port, "exit", 500);
+        for (const ServerSpec& s : servers_)
+            client.Command(s.port, "exit", 500);
         Sleep(500);
     }
 
     bool LogHas(const std::wstring& line, DWORD ms) {
-        return e2e::WaitFor([&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+        return e2e::WaitFor(
+            [&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
     }
 
     e2e::ProgramFolder folder_;
@@ -126,7 +134,8 @@ TEST_F(Watchdog, StartsServersAndRestartsTheFailingOnes) {
 
     // A healthy server that answers with a challenge first is never taken for hung.
     const std::wstring log = ReadLog(folder_.Path());
-    EXPECT_EQ(log.find(L"Delta: Restarting"), std::wstring::npos) << std::string(log.begin(), log.end());
+    EXPECT_EQ(log.find(L"Delta: Restarting"), std::wstring::npos)
+        << std::string(log.begin(), log.end());
 }
 
-}  // namespace
+} // namespace

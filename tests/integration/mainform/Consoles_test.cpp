@@ -24,13 +24,15 @@ TEST(Consoles, SelectedServersAreHiddenAndShownAndTheListIsSaved) {
     auto& form = Form();
     fakesrv::FakeServer server;
     ASSERT_TRUE(server.Start(L"-fakeconsole"));
-    const HWND console = fakesrv::WaitForProcessWindow(server.Pid(), L"ConsoleWindowClass", nullptr, 5000);
+    const HWND console =
+        fakesrv::WaitForProcessWindow(server.Pid(), L"ConsoleWindowClass", nullptr, 5000);
     ASSERT_NE(console, nullptr);
     ASSERT_TRUE(WaitVisible(console, true));
 
     auto record = stvx::NewServerRecord();
     const std::wstring& exe = server.ExePath();
-    for (size_t i = 0; i < exe.size() && i < stvx::kExecutableChars - 1; ++i) record->ExecutableFile[i] = exe[i];
+    for (size_t i = 0; i < exe.size() && i < stvx::kExecutableChars - 1; ++i)
+        record->ExecutableFile[i] = exe[i];
     stvx::ServerList->Add(std::move(record));
     form.lvServerList->AddRow(L"one");
     form.lvServerList->SetItemIndex(0);
@@ -66,4 +68,4 @@ TEST(Consoles, SelectedServersAreHiddenAndShownAndTheListIsSaved) {
     DeleteFileW(listFile.c_str());
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ stvx::TfrmStavrix& Form() {
         kit::InitControls();
         // An exception escaping a handler would otherwise open a message box and block.
         kit::Application::Instance().OnException = [](const std::wstring&) {};
-        return stvx::frmStavrix = kit::Application::Instance().CreateForm(std::make_unique<stvx::TfrmStavrix>());
+        return stvx::frmStavrix =
+                   kit::Application::Instance().CreateForm(std::make_unique<stvx::TfrmStavrix>());
     }();
     return *form;
 }
@@ -33,6 +34,8 @@ std::wstring IniValue(const wchar_t* key) {
     return buf;
 }
 
-void DeleteIniFile() { DeleteFileW((stvx::AppDir + L"stvx.ini").c_str()); }
+void DeleteIniFile() {
+    DeleteFileW((stvx::AppDir + L"stvx.ini").c_str());
+}
 
-}  // namespace mainform
+} // namespace mainform

@@ -19,4 +19,4 @@ void Pump(DWORD ms = 50);
 std::wstring IniValue(const wchar_t* key);
 void DeleteIniFile();
 
-}  // namespace mainform
+} // namespace mainform

@@ -14,9 +14,10 @@ TEST(ServerListView, TenColumnsWithTheirCaptionsAndWidths) {
         const wchar_t* caption;
         int width;
     } expected[] = {
-        {L"Server Name", 100}, {L"IP Address", 95},      {L"Port", 45},      {L"Executable File", 200},
-        {L"Priority", 65},     {L"Process Status", 100}, {L"Network Status", 110},
-        {L"Map", 100},         {L"Players", 65},         {L"Restarts", 65},
+        {L"Server Name", 100},     {L"IP Address", 95}, {L"Port", 45},
+        {L"Executable File", 200}, {L"Priority", 65},   {L"Process Status", 100},
+        {L"Network Status", 110},  {L"Map", 100},       {L"Players", 65},
+        {L"Restarts", 65},
     };
     auto* lv = Form().lvServerList;
     ASSERT_EQ(lv->ColumnCount(), 10);
@@ -35,7 +36,8 @@ TEST(ServerListView, TenColumnsWithTheirCaptionsAndWidths) {
 TEST(ServerListView, CurrentRowIsTheLowestSelected) {
     auto* lv = Form().lvServerList;
     lv->ClearRows();
-    for (int i = 0; i < 5; ++i) lv->AddRow(L"server " + std::to_wstring(i));
+    for (int i = 0; i < 5; ++i)
+        lv->AddRow(L"server " + std::to_wstring(i));
     EXPECT_EQ(lv->ItemIndex(), -1);
     lv->SetSelected(4, true);
     lv->SetSelected(2, true);
@@ -49,10 +51,10 @@ TEST(ServerListView, CurrentRowIsTheLowestSelected) {
 // Drives the header the way a click does: button down on a column title, a width that
 // changes meanwhile (or not), button up.
 struct HeaderClick {
-    int column;           // the column whose width changes, -1 for none
+    int column; // the column whose width changes, -1 for none
     int newWidth;
     bool doubleClick;
-    int reported;         // the column reported, -1 for no report
+    int reported; // the column reported, -1 for no report
 };
 
 class ColumnResize : public ::testing::TestWithParam<HeaderClick> {};
@@ -62,7 +64,8 @@ TEST_P(ColumnResize, ReportsTheFirstChangedColumnOnceAndStoresItsWidth) {
     auto& form = Form();
     auto* lv = form.lvServerList;
     mainform::DeleteIniFile();
-    for (int i = 0; i < 10; ++i) lv->SetColumnWidth(i, 80);
+    for (int i = 0; i < 10; ++i)
+        lv->SetColumnWidth(i, 80);
 
     std::vector<int> reports;
     auto saved = lv->OnColumnResize;
@@ -91,7 +94,9 @@ TEST_P(ColumnResize, ReportsTheFirstChangedColumnOnceAndStoresItsWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ColumnResize,
-                         ::testing::Values(HeaderClick{-1, 0, false, -1}, HeaderClick{3, 150, false, 3},
-                                           HeaderClick{0, 33, false, 0}, HeaderClick{3, 80, false, -1}));
+                         ::testing::Values(HeaderClick{-1, 0, false, -1},
+                                           HeaderClick{3, 150, false, 3},
+                                           HeaderClick{0, 33, false, 0},
+                                           HeaderClick{3, 80, false, -1}));
 
-}  // namespace
+} // namespace

@@ -24,7 +24,7 @@ State Current() {
 
 void Enter(State s) {
     auto& f = Form();
-    f.ctiTrayClick(nullptr);  // on screen
+    f.ctiTrayClick(nullptr); // on screen
     if (s == State::InTray) SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     if (s == State::Hidden) SendMessageW(f.Handle(), WM_HOTKEY, 0xBDE3, 0);
     ASSERT_EQ(Current(), s);
@@ -37,14 +37,28 @@ struct Transition {
     State to;
 };
 
-void PrintTo(const Transition& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Transition& t, std::ostream* os) {
+    *os << t.name;
+}
 
-void MinimiseBox() { SendMessageW(Form().Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }
-void CloseBox() { SendMessageW(Form().Handle(), WM_CLOSE, 0, 0); }
-void BossKey() { SendMessageW(Form().Handle(), WM_HOTKEY, 0xBDE3, 0); }
-void TrayClick() { Form().ctiTrayClick(Form().ctiTray); }
-void ShowWindowItem() { Form().menuShowWindow->Click(); }
-void SecondInstance() { SendMessageW(Form().Handle(), stvx::WM_SECOND_INSTANCE, 0, 0); }
+void MinimiseBox() {
+    SendMessageW(Form().Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+void CloseBox() {
+    SendMessageW(Form().Handle(), WM_CLOSE, 0, 0);
+}
+void BossKey() {
+    SendMessageW(Form().Handle(), WM_HOTKEY, 0xBDE3, 0);
+}
+void TrayClick() {
+    Form().ctiTrayClick(Form().ctiTray);
+}
+void ShowWindowItem() {
+    Form().menuShowWindow->Click();
+}
+void SecondInstance() {
+    SendMessageW(Form().Handle(), stvx::WM_SECOND_INSTANCE, 0, 0);
+}
 
 class Visibility : public ::testing::TestWithParam<Transition> {};
 
@@ -58,15 +72,16 @@ TEST_P(Visibility, MovesToTheExpectedState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, Visibility,
-    ::testing::Values(Transition{"MinimiseToTray", State::OnScreen, MinimiseBox, State::InTray},
-                      Transition{"CloseBoxToTray", State::OnScreen, CloseBox, State::InTray},
-                      Transition{"BossKeyHidesAll", State::OnScreen, BossKey, State::Hidden},
-                      Transition{"TrayClickShows", State::InTray, TrayClick, State::OnScreen},
-                      Transition{"ShowWindowItemShows", State::InTray, ShowWindowItem, State::OnScreen},
-                      Transition{"SecondStartShowsFromTray", State::InTray, SecondInstance, State::OnScreen},
-                      Transition{"BossKeyFromTrayHidesTrayToo", State::InTray, BossKey, State::Hidden},
-                      Transition{"BossKeyBringsBack", State::Hidden, BossKey, State::OnScreen},
-                      Transition{"SecondStartBringsBack", State::Hidden, SecondInstance, State::OnScreen}),
+    ::testing::Values(
+        Transition{"MinimiseToTray", State::OnScreen, MinimiseBox, State::InTray},
+        Transition{"CloseBoxToTray", State::OnScreen, CloseBox, State::InTray},
+        Transition{"BossKeyHidesAll", State::OnScreen, BossKey, State::Hidden},
+        Transition{"TrayClickShows", State::InTray, TrayClick, State::OnScreen},
+        Transition{"ShowWindowItemShows", State::InTray, ShowWindowItem, State::OnScreen},
+        Transition{"SecondStartShowsFromTray", State::InTray, SecondInstance, State::OnScreen},
+        Transition{"BossKeyFromTrayHidesTrayToo", State::InTray, BossKey, State::Hidden},
+        Transition{"BossKeyBringsBack", State::Hidden, BossKey, State::OnScreen},
+        Transition{"SecondStartBringsBack", State::Hidden, SecondInstance, State::OnScreen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ending, LogOffAnswersYesAndLetsTheWindowClose) {
@@ -84,4 +99,4 @@ TEST(Ending, ExitFromTheTrayMenuEndsTheProgram) {
     EXPECT_TRUE(kit::Application::Instance().Terminated());
 }
 
-}  // namespace
+} // namespace

@@ -165,7 +165,8 @@ TEST(KQUDPNotify, NotificationsWithoutAnErrorFireTheirEvents) {
         SendMessageW(r.udp->WindowHandle(), kSocketNotifyMessage, 0,
                      WSAMAKESELECTREPLY(c.event, 0));
         EXPECT_EQ(r.received.size(), c.receives);
-        for (const auto& d : r.received) EXPECT_EQ(d.data, "");
+        for (const auto& d : r.received)
+            EXPECT_EQ(d.data, "");
         EXPECT_EQ(r.sendReady, c.sends);
         EXPECT_TRUE(r.errors.empty());
     }

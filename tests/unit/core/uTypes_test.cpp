@@ -15,24 +15,25 @@ void Put16(std::vector<uint8_t>& b, size_t off, uint16_t v) {
     b[off + 1] = v >> 8;
 }
 void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[off + i] = (v >> (8 * i)) & 0xFF;
+    for (int i = 0; i < 4; ++i)
+        b[off + i] = (v >> (8 * i)) & 0xFF;
 }
 
 TEST(ServerRecordLayout, MatchesHandWrittenByteImage) {
     std::vector<uint8_t> img(1770, 0);
     Put16(img, 0, u'A');
-    Put16(img, 62, u'Z');  // last code unit of ServerName
+    Put16(img, 62, u'Z'); // last code unit of ServerName
     std::memcpy(&img[64], "192.168.100.200", 15);
     Put16(img, 80, 27016);
     img[82] = 3;
     img[83] = 17;
     Put16(img, 84, u'C');
-    Put16(img, 604, u'x');  // last code unit of ExecutableFile
+    Put16(img, 604, u'x'); // last code unit of ExecutableFile
     Put16(img, 606, u'+');
-    Put16(img, 1628, u'y');  // last code unit of Parameters
+    Put16(img, 1628, u'y'); // last code unit of Parameters
     img[1630] = 2;
     Put32(img, 1631, 0x80000005u);
-    Put32(img, 1635, 0xFFFFFFFFu);  // Restarts -1
+    Put32(img, 1635, 0xFFFFFFFFu); // Restarts -1
     // task entry 2 at 1639 + 30
     const size_t t = 1639 + 2 * 15;
     img[t + 0] = 1;
@@ -47,7 +48,7 @@ TEST(ServerRecordLayout, MatchesHandWrittenByteImage) {
     img[t + 10] = 1;
     img[t + 11] = 255;
     img[t + 12] = 0xAB;
-    Put16(img, 1699, 0xFFFE);  // TimeoutCount -2
+    Put16(img, 1699, 0xFFFE); // TimeoutCount -2
     Put16(img, 1701, 7);
     img[1703] = 1;
     img[1704] = 1;
@@ -113,7 +114,7 @@ TEST(ServerRecordLayout, NewRecordIsZeroWithRestartsMinusOne) {
 // --- sort index and lookup ---
 
 struct Addr {
-    const char* ip;  // up to 16 characters; 16 means no terminating zero
+    const char* ip; // up to 16 characters; 16 means no terminating zero
     uint16_t port;
 };
 
@@ -148,11 +149,13 @@ struct LookupCase {
     const char* name;
     std::vector<Addr> servers;
     Addr query;
-    int expected;  // list index; -2: any record with that address
+    int expected; // list index; -2: any record with that address
 };
 
 // Keeps the generated test names short.
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ServerLookup : public ::testing::TestWithParam<LookupCase> {};
 
@@ -170,8 +173,8 @@ TEST_P(ServerLookup, FindsTheRecordOfTheAddress) {
 }
 
 const std::vector<Addr> kMixed = {
-    {"10.0.0.2", 27015}, {"9.0.0.1", 27015},  {"192.168.1.10", 27016},
-    {"192.168.1.10", 27015}, {"127.0.0.1", 1}, {"192.168.001.010", 27015},
+    {"10.0.0.2", 27015},     {"9.0.0.1", 27015}, {"192.168.1.10", 27016},
+    {"192.168.1.10", 27015}, {"127.0.0.1", 1},   {"192.168.001.010", 27015},
     {"10.0.0.10", 27015},
 };
 
@@ -181,19 +184,27 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"EmptyList", {}, {"127.0.0.1", 27015}, -1},
         LookupCase{"OneServer", {{"127.0.0.1", 27015}}, {"127.0.0.1", 27015}, 0},
         LookupCase{"OneServerOtherPort", {{"127.0.0.1", 27015}}, {"127.0.0.1", 27016}, -1},
-        LookupCase{"SameIpFirstPort", {{"1.2.3.4", 27016}, {"1.2.3.4", 27015}}, {"1.2.3.4", 27015}, 1},
-        LookupCase{"SameIpSecondPort", {{"1.2.3.4", 27016}, {"1.2.3.4", 27015}}, {"1.2.3.4", 27016}, 0},
-        LookupCase{"LettersFoldCase", {{"host.example", 5}, {"1.1.1.1", 5}}, {"HOST.Example", 5}, 0},
+        LookupCase{
+            "SameIpFirstPort", {{"1.2.3.4", 27016}, {"1.2.3.4", 27015}}, {"1.2.3.4", 27015}, 1},
+        LookupCase{
+            "SameIpSecondPort", {{"1.2.3.4", 27016}, {"1.2.3.4", 27015}}, {"1.2.3.4", 27016}, 0},
+        LookupCase{
+            "LettersFoldCase", {{"host.example", 5}, {"1.1.1.1", 5}}, {"HOST.Example", 5}, 0},
         LookupCase{"TextualOrder10Before9", kMixed, {"9.0.0.1", 27015}, 1},
         LookupCase{"ZeroPaddedIsAnotherAddress", kMixed, {"192.168.001.010", 27015}, 5},
         LookupCase{"PlainForm", kMixed, {"192.168.1.10", 27015}, 3},
         LookupCase{"MissingAmongMany", kMixed, {"10.0.0.3", 27015}, -1},
         LookupCase{"PrefixIsShorter", kMixed, {"10.0.0.1", 27015}, -1},
-        LookupCase{"Duplicates", {{"5.5.5.5", 7}, {"5.5.5.5", 7}, {"1.1.1.1", 7}}, {"5.5.5.5", 7}, -2},
+        LookupCase{
+            "Duplicates", {{"5.5.5.5", 7}, {"5.5.5.5", 7}, {"1.1.1.1", 7}}, {"5.5.5.5", 7}, -2},
         LookupCase{"SixteenBytesWithoutZero",
-                   {{"1234567890123456", 9}, {"1.1.1.1", 9}}, {"1234567890123456", 9}, 0},
+                   {{"1234567890123456", 9}, {"1.1.1.1", 9}},
+                   {"1234567890123456", 9},
+                   0},
         LookupCase{"SixteenBytesNotMatchedByLonger",
-                   {{"1234567890123456", 9}}, {"12345678901234567", 9}, -1}),
+                   {{"1234567890123456", 9}},
+                   {"12345678901234567", 9},
+                   -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerSort, TextualOrderAndSlotsLiveInListOrder) {
@@ -216,7 +227,7 @@ TEST(ServerSort, CompareUsesUnsignedCodesAndPortDifference) {
 
 TEST(ServerSort, StaysFindableAfterAMove) {
     TServerList list = MakeList({{"3.3.3.3", 1}, {"1.1.1.1", 1}, {"2.2.2.2", 1}});
-    list.Insert(0, list.Extract(2));  // drag the last server to the top
+    list.Insert(0, list.Extract(2)); // drag the last server to the top
     SortServerIndex(list);
     EXPECT_EQ(FindServerByAddress(list, "2.2.2.2", 1), 0);
     EXPECT_EQ(FindServerByAddress(list, "3.3.3.3", 1), 1);
@@ -226,8 +237,10 @@ TEST(ServerSort, StaysFindableAfterAMove) {
 TEST(ServerSort, LargeListIsSortedAndEveryServerFound) {
     std::vector<Addr> addrs;
     std::vector<std::string> ips;
-    for (int i = 0; i < 200; ++i) ips.push_back(std::to_string((i * 37) % 101) + ".0.0." + std::to_string(i % 7));
-    for (int i = 0; i < 200; ++i) addrs.push_back({ips[i].c_str(), uint16_t(27015 + i % 3)});
+    for (int i = 0; i < 200; ++i)
+        ips.push_back(std::to_string((i * 37) % 101) + ".0.0." + std::to_string(i % 7));
+    for (int i = 0; i < 200; ++i)
+        addrs.push_back({ips[i].c_str(), uint16_t(27015 + i % 3)});
     TServerList list = MakeList(addrs);
     ExpectPermutationSorted(list);
     for (int i = 0; i < 200; ++i) {
@@ -248,9 +261,10 @@ TEST(ServerSort, GapSequences) {
     };
     for (const auto& c : cases) {
         std::vector<uint32_t> gaps;
-        for (uint32_t g = c.n >> 1; g > 0; g = NextSortGap(g)) gaps.push_back(g);
+        for (uint32_t g = c.n >> 1; g > 0; g = NextSortGap(g))
+            gaps.push_back(g);
         EXPECT_EQ(gaps, c.gaps) << "n=" << c.n;
     }
 }
 
-}  // namespace
+} // namespace
