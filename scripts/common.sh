@@ -8,7 +8,7 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installer prompts when the prefix is created.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
-PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb x11-utils xdotool imagemagick
+PACKAGES=(cmake ninja-build clang-format g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb x11-utils xdotool imagemagick
           clang libclang-rt-14-dev)
 
 say() { printf '==> %s\n' "$*"; }
@@ -24,6 +24,12 @@ install_missing() {
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Every C++ file follows the committed .clang-format; a file that drifts fails the run.
+check_format() {
+    say "checking the format of the C++ sources"
+    (cd "$ROOT" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
 }
 
 build() {

@@ -5,6 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing
+check_format
 build
 
 # The query-answer parser meets datagrams from anywhere: fuzz it natively (libFuzzer with
@@ -25,7 +26,13 @@ start_display --private
 start_wine
 
 say "running the tests"
-# A test that fails is run once more: under full parallel load Wine has been seen to end
-# a freshly started test program at once, without output. Both runs are printed.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 300 \
-    --repeat until-pass:2 "$@"
+rm -f "$BUILD_DIR/retried.log"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 300 "$@" ||
+    status=$?
+# The emulator retries only a program that Wine ended at once without output; say which.
+if [ -s "$BUILD_DIR/retried.log" ]; then
+    say "retried after a silent Wine start-up failure:"
+    cat "$BUILD_DIR/retried.log"
+fi
+exit "$status"
