@@ -19,14 +19,15 @@ bool HasStartBudget() {
 // One check pass over the list, with the snapshots and the fatal-error dialog it found.
 class TCheckPass {
   public:
-    TCheckPass(TServerList& List, ICycleEnvironment& Env, ICycleProcessSnapshot& Processes,
-               ICycleConsoleSnapshot& Consoles)
-        : FList(List), FEnv(Env), FProcesses(Processes), FConsoles(Consoles) {}
+    TCheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell,
+               IProcessSnapshot& Processes, IConsoleSnapshot& Consoles)
+        : FList(List), FMachine(Machine), FShell(Shell), FProcesses(Processes),
+          FConsoles(Consoles) {}
 
     void Run() {
         SelfTestPending = true;
         StartsThisCycle = 0;
-        FEnv.SendSelfTest();
+        FShell.SendSelfTest();
         LookForDialog();
         const int count = FList.Count();
         for (int row = 0; row < count; ++row)
@@ -35,8 +36,8 @@ class TCheckPass {
 
   private:
     void LookForDialog() {
-        FDialog = FEnv.FindFatalErrorDialog();
-        FDialogPath = FDialog != 0 ? FEnv.WindowProcessPath(FDialog) : std::wstring();
+        FDialog = FMachine.FindFatalErrorDialog();
+        FDialogPath = FDialog != 0 ? FMachine.WindowProcessPath(FDialog) : std::wstring();
         FHandled = FDialog == 0;
     }
 
@@ -44,7 +45,7 @@ class TCheckPass {
     // whose process path could not be read belongs to no server.
     bool TakesDialog(const TServerRecord& server) {
         if (FHandled || FDialogPath.empty()) return false;
-        if (!FEnv.SamePath(ExecutableOf(server), FDialogPath)) return false;
+        if (!FMachine.SamePath(ExecutableOf(server), FDialogPath)) return false;
         FHandled = true;
         return true;
     }
@@ -66,56 +67,56 @@ class TCheckPass {
     }
 
     std::wstring DialogText() {
-        TWindowId child = FEnv.NextStaticChild(FDialog, 0);
-        if (child != 0 && FEnv.WindowTextLength(child) == 0)
-            child = FEnv.NextStaticChild(FDialog, child);
-        return child != 0 ? FEnv.WindowText(child) : std::wstring();
+        TWindowId child = FMachine.NextStaticChild(FDialog, 0);
+        if (child != 0 && FMachine.WindowTextLength(child) == 0)
+            child = FMachine.NextStaticChild(FDialog, child);
+        return child != 0 ? FMachine.WindowText(child) : std::wstring();
     }
 
     void RestartFatal(int row, TServerRecord& server, int index) {
         const std::wstring text = DialogText();
-        FEnv.CloseWindow(FDialog);
-        FEnv.Sleep(kRestartPause);
+        FMachine.CloseWindow(FDialog);
+        FMachine.Sleep(kRestartPause);
         if (index >= 0)
             FProcesses.Terminate(index);
         else
-            FEnv.KillProcessByPath(FDialogPath);
-        FEnv.Sleep(kRestartPause);
+            FMachine.KillProcessByPath(FDialogPath);
+        FMachine.Sleep(kRestartPause);
         ++StartsThisCycle;
         // The dialog's own path: the file that really crashed, whatever name the list uses.
-        StartServer(FEnv, server, FDialogPath);
+        StartServer(FMachine, server, FDialogPath);
         ++server.Restarts;
         server.TimeoutCount = 0;
         server.LostCount = 0;
         server.QueryPending = 0;
-        ShowRestarting(FEnv.Rows(), row, server);
-        FEnv.AddServerLog(NameOf(server),
-                          Format(kRestartLogDetailFormat, MsgText(Msg::Restarting),
-                                 MsgText(Msg::Reason), MsgText(Msg::FatalError), text));
+        ShowRestarting(FShell.Rows(), row, server);
+        FShell.AddServerLog(NameOf(server),
+                            Format(kRestartLogDetailFormat, MsgText(Msg::Restarting),
+                                   MsgText(Msg::Reason), MsgText(Msg::FatalError), text));
     }
 
     void ProcessMissing(int row, TServerRecord& server) {
         server.QueryPending = 0;
         server.TimeoutCount = 0;
-        ShowNoAnswer(FEnv.Rows(), row);
+        ShowNoAnswer(FShell.Rows(), row);
         ++server.LostCount;
         if (!HasStartBudget() || server.LostCount <= ProcessCheckTimes) {
-            FEnv.Rows().SetCell(row, colProcessStatus,
-                                Format(MsgText(Msg::Lost), server.LostCount, ProcessCheckTimes));
+            FShell.Rows().SetCell(row, colProcessStatus,
+                                  Format(MsgText(Msg::Lost), server.LostCount, ProcessCheckTimes));
             return;
         }
         ++StartsThisCycle;
-        StartServer(FEnv, server, ExecutableOf(server));
+        StartServer(FMachine, server, ExecutableOf(server));
         server.LostCount = 0;
         ++server.Restarts;
-        FEnv.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Restarting));
-        FEnv.Rows().SetCell(row, colRestarts, std::to_wstring(server.Restarts));
+        FShell.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Restarting));
+        FShell.Rows().SetCell(row, colRestarts, std::to_wstring(server.Restarts));
         // A server never seen running in this run went from -1 to 0: its first start.
-        FEnv.AddServerLog(NameOf(server),
-                          server.Restarts > 0
-                              ? Format(kRestartLogFormat, MsgText(Msg::Restarting),
-                                       MsgText(Msg::Reason), MsgText(Msg::ProcessLost))
-                              : MsgText(Msg::StartingServer));
+        FShell.AddServerLog(NameOf(server),
+                            server.Restarts > 0
+                                ? Format(kRestartLogFormat, MsgText(Msg::Restarting),
+                                         MsgText(Msg::Reason), MsgText(Msg::ProcessLost))
+                                : MsgText(Msg::StartingServer));
     }
 
     void ProcessRunning(int row, TServerRecord& server, int index) {
@@ -123,45 +124,47 @@ class TCheckPass {
         server.LostCount = 0;
         if (server.Restarts < 0) {
             server.Restarts = 0;
-            FEnv.Rows().SetCell(row, colRestarts, L"0");
+            FShell.Rows().SetCell(row, colRestarts, L"0");
         }
-        FEnv.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Normal));
+        FShell.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Normal));
         const TWindowId console = FConsoles.WindowOfProcess(FProcesses.ProcessId(index));
         if (console != 0) {
-            FEnv.SetWindowTitle(console, NameOf(server));
-            if (server.HideServer) FEnv.HideWindow(console);
+            FMachine.SetWindowTitle(console, NameOf(server));
+            if (server.HideServer) FMachine.HideWindow(console);
         }
         server.QueryPending = 1;
-        SendQueries(FEnv, server);
+        SendQueries(FShell, server);
     }
 
     TServerList& FList;
-    ICycleEnvironment& FEnv;
-    ICycleProcessSnapshot& FProcesses;
-    ICycleConsoleSnapshot& FConsoles;
+    IMachine& FMachine;
+    ICycleShell& FShell;
+    IProcessSnapshot& FProcesses;
+    IConsoleSnapshot& FConsoles;
     TWindowId FDialog = 0;
     std::wstring FDialogPath;
     bool FHandled = true;
 };
 
-void CheckTimeout(ICycleEnvironment& env, int row, TServerRecord& server) {
+void CheckTimeout(IMachine& machine, ICycleShell& shell, int row, TServerRecord& server) {
     ++server.TimeoutCount;
     if (!HasStartBudget() || server.TimeoutCount <= NetworkCheckTimes) {
-        env.Rows().SetCell(row, colNetworkStatus,
-                           Format(MsgText(Msg::Timeout), server.TimeoutCount, NetworkCheckTimes));
+        shell.Rows().SetCell(row, colNetworkStatus,
+                             Format(MsgText(Msg::Timeout), server.TimeoutCount, NetworkCheckTimes));
         return;
     }
     const std::wstring exe = ExecutableOf(server);
-    env.KillProcessByPath(exe);
-    env.Sleep(kRestartPause);
+    machine.KillProcessByPath(exe);
+    machine.Sleep(kRestartPause);
     ++StartsThisCycle;
-    StartServer(env, server, exe);
+    StartServer(machine, server, exe);
     ++server.Restarts;
     server.LostCount = 0;
     server.TimeoutCount = 0; // QueryPending stays: the next check pass sets it anew
-    ShowRestarting(env.Rows(), row, server);
-    env.AddServerLog(NameOf(server), Format(kRestartLogFormat, MsgText(Msg::Restarting),
-                                            MsgText(Msg::Reason), MsgText(Msg::NoNetworkResponse)));
+    ShowRestarting(shell.Rows(), row, server);
+    shell.AddServerLog(NameOf(server),
+                       Format(kRestartLogFormat, MsgText(Msg::Restarting), MsgText(Msg::Reason),
+                              MsgText(Msg::NoNetworkResponse)));
 }
 
 } // namespace
@@ -170,32 +173,32 @@ uint32_t CheckTimerInterval() {
     return CheckInterval * 1000 - 1000;
 }
 
-void CheckPass(TServerList& List, ICycleEnvironment& Env) {
-    Env.DisableTimer(TCycleTimer::Check);
+void CheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
+    Shell.DisableTimer(TCycleTimer::Check);
     try {
         // The snapshots live for this pass only and are released on every path.
-        const auto processes = Env.TakeProcessSnapshot();
-        const auto consoles = Env.TakeConsoleSnapshot();
-        TCheckPass(List, Env, *processes, *consoles).Run();
+        const auto processes = Machine.TakeProcessSnapshot();
+        const auto consoles = Machine.TakeConsoleSnapshot();
+        TCheckPass(List, Machine, Shell, *processes, *consoles).Run();
     } catch (...) {
         // Monitoring must not stop: the rest of this pass is skipped, the cycle goes on.
     }
-    Env.ArmTimer(TCycleTimer::TimeOut, kTimeOutPassDelay);
+    Shell.ArmTimer(TCycleTimer::TimeOut, kTimeOutPassDelay);
 }
 
-void TimeoutPass(TServerList& List, ICycleEnvironment& Env) {
-    Env.DisableTimer(TCycleTimer::TimeOut);
+void TimeoutPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
+    Shell.DisableTimer(TCycleTimer::TimeOut);
     try {
-        if (SelfTestPending) Env.EvaluateSelfTest();
+        if (SelfTestPending) Shell.EvaluateSelfTest();
         const int count = List.Count();
         for (int row = 0; row < count; ++row) {
             TServerRecord& server = *List.Get(row);
-            if (!server.Paused && server.QueryPending) CheckTimeout(Env, row, server);
+            if (!server.Paused && server.QueryPending) CheckTimeout(Machine, Shell, row, server);
         }
     } catch (...) {
         // Monitoring must not stop: the rest of this pass is skipped, the cycle goes on.
     }
-    Env.ArmTimer(TCycleTimer::Check, CheckTimerInterval());
+    Shell.ArmTimer(TCycleTimer::Check, CheckTimerInterval());
 }
 
 } // namespace stvx

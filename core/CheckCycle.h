@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-#include "core/CheckCycleEnvironment.h"
+#include "core/CycleShell.h"
+#include "core/Machine.h"
 #include "core/uTypes.h"
 
 namespace stvx {
@@ -26,8 +27,8 @@ constexpr uint32_t kRestartPause = 100;
 uint32_t CheckTimerInterval();
 
 // timerCircleCheck's OnTimer, and once directly at start-up after the list is loaded.
-void CheckPass(TServerList& List, ICycleEnvironment& Env);
+void CheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell);
 // timerCheckTimeOut's OnTimer.
-void TimeoutPass(TServerList& List, ICycleEnvironment& Env);
+void TimeoutPass(TServerList& List, IMachine& Machine, ICycleShell& Shell);
 
 } // namespace stvx

@@ -26,10 +26,10 @@ std::wstring ExecutableOf(const TServerRecord& Server) {
     return FieldText(Server.ExecutableFile);
 }
 
-void StartServer(ICycleEnvironment& Env, const TServerRecord& Server, const std::wstring& File) {
-    Env.StartServerProcess(File, FieldText(Server.Parameters),
-                           static_cast<TServerPriority>(Server.Priority), Server.HideServer != 0,
-                           Server.AffinityMask);
+void StartServer(IMachine& Machine, const TServerRecord& Server, const std::wstring& File) {
+    Machine.StartServerProcess(File, FieldText(Server.Parameters),
+                               static_cast<TServerPriority>(Server.Priority),
+                               Server.HideServer != 0, Server.AffinityMask);
 }
 
 void ShowNoAnswer(IServerRows& Rows, int Row) {
@@ -49,11 +49,11 @@ TQueryChoice QueriesFor(const TServerRecord& Server) {
     return Server.ProtocolKind == pkGoldSrcOld ? qcDetails : qcSource;
 }
 
-void SendQueries(ICycleEnvironment& Env, const TServerRecord& Server) {
+void SendQueries(ICycleShell& Shell, const TServerRecord& Server) {
     const TQueryChoice choice = QueriesFor(Server);
     const std::string host = IPAddressText(Server);
-    if (choice & qcSource) Env.SendDatagram(std::string(SourceQuery), host, Server.Port);
-    if (choice & qcDetails) Env.SendDatagram(std::string(DetailsQuery), host, Server.Port);
+    if (choice & qcSource) Shell.SendDatagram(std::string(SourceQuery), host, Server.Port);
+    if (choice & qcDetails) Shell.SendDatagram(std::string(DetailsQuery), host, Server.Port);
 }
 
 } // namespace stvx

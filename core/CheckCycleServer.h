@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "core/CheckCycleEnvironment.h"
+#include "core/CycleShell.h"
+#include "core/Machine.h"
 #include "core/uTypes.h"
 
 namespace stvx {
@@ -14,7 +15,7 @@ std::wstring ExecutableOf(const TServerRecord& Server);
 
 // Starts File with the server's parameters, priority, console flag and affinity. A failed
 // start is not reported: the next check pass finds the process missing again.
-void StartServer(ICycleEnvironment& Env, const TServerRecord& Server, const std::wstring& File);
+void StartServer(IMachine& Machine, const TServerRecord& Server, const std::wstring& File);
 
 // "Network Status", "Map" and "Players" show that no answer is current.
 void ShowNoAnswer(IServerRows& Rows, int Row);
@@ -27,6 +28,6 @@ enum TQueryChoice : unsigned { qcSource = 1, qcDetails = 2, qcBoth = qcSource | 
 // missed more than half of the tolerated timeouts.
 TQueryChoice QueriesFor(const TServerRecord& Server);
 // Sends the chosen datagrams to the server's address, the Source query first.
-void SendQueries(ICycleEnvironment& Env, const TServerRecord& Server);
+void SendQueries(ICycleShell& Shell, const TServerRecord& Server);
 
 } // namespace stvx

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/CheckCycle.h"
-#include "platform/CycleEnvironmentWin.h"
+#include "platform/MachineWin.h"
 #include "core/CycleState.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "core/SettingsOptions.h"
@@ -56,14 +56,17 @@ struct NullRows : IServerRows {
     std::wstring Cell(int, int) const override { return {}; }
 };
 
-TCycleShellHooks NullHooks() {
-    return {[](const std::string&, const std::string&, int) {},
-            [] {},
-            [] {},
-            [](const std::wstring&, const std::wstring&) {},
-            [](TCycleTimer) {},
-            [](TCycleTimer, uint32_t) {}};
-}
+// The form's side does nothing: only the machine's work is measured.
+struct NullShell : ICycleShell {
+    void SendDatagram(const std::string&, const std::string&, int) override {}
+    void SendSelfTest() override {}
+    void EvaluateSelfTest() override {}
+    IServerRows& Rows() override { return rows; }
+    void AddServerLog(const std::wstring&, const std::wstring&) override {}
+    void DisableTimer(TCycleTimer) override {}
+    void ArmTimer(TCycleTimer, uint32_t) override {}
+    NullRows rows;
+};
 
 void AddServer(TServerList& list, const std::wstring& exe, uint16_t port) {
     auto record = NewServerRecord();
@@ -77,16 +80,16 @@ void AddServer(TServerList& list, const std::wstring& exe, uint16_t port) {
 // Mean wall and CPU milliseconds of `passes` check passes. Before each pass every miss
 // count goes back to zero, so that no pass reaches the limit and starts a process.
 void Measure(const char* what, TServerList& list, int passes) {
-    NullRows rows;
-    TCycleEnvironmentWin env(rows, NullHooks());
-    CheckPass(list, env); // warm-up: first-touch costs of the process routines
+    NullShell shell;
+    IMachine& machine = SystemMachine();
+    CheckPass(list, machine, shell); // warm-up: first-touch costs of the process routines
     double wall = 0, cpu = 0;
     int starts = 0;
     for (int p = 0; p < passes; ++p) {
         for (int i = 0; i < list.Count(); ++i)
             list.Get(i)->LostCount = 0;
         const double wall0 = NowMs(), cpu0 = CpuMs();
-        CheckPass(list, env);
+        CheckPass(list, machine, shell);
         wall += NowMs() - wall0;
         cpu += CpuMs() - cpu0;
         starts += StartsThisCycle;

@@ -12,7 +12,7 @@
 #include "ui/kit/Timer.h"
 #include "net/KQUDP.h"
 #include "core/AnswerHandler.h"
-#include "core/CheckCycleEnvironment.h"
+#include "core/CycleShell.h"
 #include "core/Logger.h"
 #include "core/QuerySocket.h"
 #include "core/ServerListFile.h"
@@ -25,7 +25,8 @@ namespace stvx {
 // Sent by a second start of the program to the running instance's main window.
 constexpr UINT WM_SECOND_INSTANCE = WM_USER + 1;
 
-class TfrmStavrix : public kit::Form {
+// The form is the check cycle's shell: it owns the socket, the rows, the log and the timers.
+class TfrmStavrix : public kit::Form, public ICycleShell {
   public:
     TfrmStavrix() : kit::Form(L"TfrmStavrix") {}
 
@@ -89,7 +90,7 @@ class TfrmStavrix : public kit::Form {
 
     // The log.
     void AddLog(const std::wstring& text);
-    void AddServerLog(const std::wstring& serverName, const std::wstring& message);
+    void AddServerLog(const std::wstring& serverName, const std::wstring& message) override;
     void menuCopyClick(kit::Component* sender);
     void menuClearClick(kit::Component* sender);
     void menuSelectAllClick(kit::Component* sender);
@@ -99,6 +100,14 @@ class TfrmStavrix : public kit::Form {
     void timerCheckTimeOutTimer(kit::Component* sender);
     void KQUDP1Receive(TKQUDP& sender);
     void KQUDP1Error(TKQUDP& sender, const std::string& msg, int& errorCode);
+
+    // The rest of the check cycle's shell.
+    void SendDatagram(const std::string& data, const std::string& host, int port) override;
+    void SendSelfTest() override;
+    void EvaluateSelfTest() override;
+    IServerRows& Rows() override { return *FRows; }
+    void DisableTimer(TCycleTimer timer) override;
+    void ArmTimer(TCycleTimer timer, uint32_t milliseconds) override;
 
   protected:
     void CreateComponents() override;
@@ -119,13 +128,13 @@ class TfrmStavrix : public kit::Form {
     void SetAllServerConsolesShown(bool show);
     void CreateMonitor();
     std::unique_ptr<TKQUDP> NewSocket();
+    kit::Timer* CycleTimer(TCycleTimer timer) const;
 
     std::unique_ptr<TLogger> FLogger;
     std::unique_ptr<IServerRows> FRows;
     std::unique_ptr<IStatusText> FSelfTestStatus;
     std::unique_ptr<IQuerySocket> FQuerySocket;
     std::unique_ptr<TAnswerShell> FAnswerShell;
-    std::unique_ptr<ICycleEnvironment> FCycle;
 };
 
 extern TfrmStavrix* frmStavrix;

@@ -1,7 +1,7 @@
 // The main form's monitoring: the check cycle's two timers, the query socket's answers
 // and errors, and the socket self-test.
 #include "core/CheckCycle.h"
-#include "platform/CycleEnvironmentWin.h"
+#include "platform/MachineWin.h"
 #include "core/SelfTest.h"
 #include "platform/SelfTestSocketWin.h"
 #include "ui/main/ServerRowsView.h"
@@ -39,36 +39,44 @@ void TfrmStavrix::CreateMonitor() {
         TAnswerShell{*FRows, *FQuerySocket, *FSelfTestStatus,
                      [](std::string_view ip) { return SystemParamPlatform().FromAnsi(ip); }});
 
-    TCycleShellHooks hooks;
-    hooks.SendDatagram = [this](const std::string& data, const std::string& host, int port) {
-        FQuerySocket->SendText(data, host, port);
-    };
-    hooks.SendSelfTest = [this] { SendSelfTest(*FQuerySocket); };
-    hooks.EvaluateSelfTest = [this] { EvaluateSelfTest(*FQuerySocket, *FSelfTestStatus); };
-    hooks.AddServerLog = [this](const std::wstring& name, const std::wstring& message) {
-        AddServerLog(name, message);
-    };
-    auto timerOf = [this](TCycleTimer t) {
-        return t == TCycleTimer::Check ? timerCircleCheck : timerCheckTimeOut;
-    };
-    hooks.DisableTimer = [timerOf](TCycleTimer t) { timerOf(t)->SetEnabled(false); };
-    hooks.ArmTimer = [timerOf](TCycleTimer t, uint32_t ms) {
-        kit::Timer* timer = timerOf(t);
-        timer->SetInterval(ms);
-        timer->SetEnabled(true);
-    };
-    FCycle = std::make_unique<TCycleEnvironmentWin>(*FRows, std::move(hooks));
     timerCircleCheck->OnTimer = [this](auto* s) { timerCircleCheckTimer(s); };
     timerCheckTimeOut->OnTimer = [this](auto* s) { timerCheckTimeOutTimer(s); };
 }
 
 // The check pass; the start-up runs it once directly, which also arms the cycle.
 void TfrmStavrix::timerCircleCheckTimer(kit::Component*) {
-    CheckPass(*ServerList, *FCycle);
+    CheckPass(*ServerList, SystemMachine(), *this);
 }
 
 void TfrmStavrix::timerCheckTimeOutTimer(kit::Component*) {
-    TimeoutPass(*ServerList, *FCycle);
+    TimeoutPass(*ServerList, SystemMachine(), *this);
+}
+
+// The socket may have been replaced since the pass began: always the current one.
+void TfrmStavrix::SendDatagram(const std::string& data, const std::string& host, int port) {
+    FQuerySocket->SendText(data, host, port);
+}
+
+void TfrmStavrix::SendSelfTest() {
+    stvx::SendSelfTest(*FQuerySocket);
+}
+
+void TfrmStavrix::EvaluateSelfTest() {
+    stvx::EvaluateSelfTest(*FQuerySocket, *FSelfTestStatus);
+}
+
+kit::Timer* TfrmStavrix::CycleTimer(TCycleTimer timer) const {
+    return timer == TCycleTimer::Check ? timerCircleCheck : timerCheckTimeOut;
+}
+
+void TfrmStavrix::DisableTimer(TCycleTimer timer) {
+    CycleTimer(timer)->SetEnabled(false);
+}
+
+void TfrmStavrix::ArmTimer(TCycleTimer timer, uint32_t milliseconds) {
+    kit::Timer* t = CycleTimer(timer);
+    t->SetInterval(milliseconds);
+    t->SetEnabled(true);
 }
 
 void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) {

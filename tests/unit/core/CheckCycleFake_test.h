@@ -1,5 +1,5 @@
-// A fake machine for whole check cycles: processes, console windows, the fatal-error
-// dialog, datagrams, rows, log and timers are all in memory.
+// A fake machine and a fake form for whole check cycles: processes, console windows, the
+// fatal-error dialog, datagrams, rows, log and timers are all in memory.
 #pragma once
 
 #include "core/CheckCycle.h"
@@ -66,7 +66,7 @@ struct TimerState {
 
 class FakeMachine;
 
-class FakeProcessSnapshot : public ICycleProcessSnapshot {
+class FakeProcessSnapshot : public IProcessSnapshot {
   public:
     FakeProcessSnapshot(FakeMachine& machine, std::vector<FakeProcess> list)
         : machine_(machine), list_(std::move(list)) {}
@@ -84,7 +84,7 @@ class FakeProcessSnapshot : public ICycleProcessSnapshot {
     std::vector<FakeProcess> list_;
 };
 
-class FakeConsoleSnapshot : public ICycleConsoleSnapshot {
+class FakeConsoleSnapshot : public IConsoleSnapshot {
   public:
     explicit FakeConsoleSnapshot(std::map<uint32_t, TWindowId> windows)
         : windows_(std::move(windows)) {}
@@ -99,7 +99,7 @@ class FakeConsoleSnapshot : public ICycleConsoleSnapshot {
 
 inline constexpr TWindowId kDialog = 900;
 
-class FakeMachine : public ICycleEnvironment {
+class FakeMachine : public IMachine {
   public:
     // The machine.
     std::vector<FakeProcess> processes;
@@ -114,18 +114,11 @@ class FakeMachine : public ICycleEnvironment {
     std::optional<Dialog> dialog;
     std::map<std::wstring, std::wstring> aliases; // lower-case short name -> long name
     bool snapshotThrows = false;
-    bool evaluationThrows = false;
 
     // What the cycle did.
     std::vector<std::wstring> journal;
     std::vector<StartCall> starts;
-    std::vector<Datagram> sent;
-    std::vector<std::wstring> log;
-    FakeRows rows;
-    int selfTestsSent = 0;
-    int selfTestsEvaluated = 0;
     int dialogSearches = 0;
-    TimerState checkTimer, timeOutTimer;
 
     uint32_t Run(const std::wstring& path) {
         processes.push_back({path, nextPid});
@@ -142,11 +135,11 @@ class FakeMachine : public ICycleEnvironment {
     }
     bool DialogOpen() const { return dialog && dialog->open; }
 
-    std::unique_ptr<ICycleProcessSnapshot> TakeProcessSnapshot() override {
+    std::unique_ptr<IProcessSnapshot> TakeProcessSnapshot() override {
         if (snapshotThrows) throw std::runtime_error("no snapshot");
         return std::make_unique<FakeProcessSnapshot>(*this, processes);
     }
-    std::unique_ptr<ICycleConsoleSnapshot> TakeConsoleSnapshot() override {
+    std::unique_ptr<IConsoleSnapshot> TakeConsoleSnapshot() override {
         return std::make_unique<FakeConsoleSnapshot>(consoles);
     }
 
@@ -196,6 +189,34 @@ class FakeMachine : public ICycleEnvironment {
     }
     void Sleep(uint32_t ms) override { journal.push_back(L"sleep " + std::to_wstring(ms)); }
 
+  private:
+    std::wstring Canonical(const std::wstring& path) const {
+        const auto it = aliases.find(Lower(path));
+        return it == aliases.end() ? Lower(path) : Lower(it->second);
+    }
+};
+
+inline void FakeProcessSnapshot::Terminate(int index) {
+    machine_.journal.push_back(L"terminate " + list_.at(index).path);
+    machine_.End(list_.at(index).pid);
+}
+
+inline void FakeProcessSnapshot::SetAffinity(int index, uint32_t mask) {
+    machine_.journal.push_back(L"affinity " + list_.at(index).path + L" " + std::to_wstring(mask));
+}
+
+// The main form's side: what the cycle sent, showed, logged and armed.
+class FakeCycleShell : public ICycleShell {
+  public:
+    bool evaluationThrows = false;
+
+    std::vector<Datagram> sent;
+    std::vector<std::wstring> log;
+    FakeRows rows;
+    int selfTestsSent = 0;
+    int selfTestsEvaluated = 0;
+    TimerState checkTimer, timeOutTimer;
+
     void SendDatagram(const std::string& data, const std::string& host, int port) override {
         sent.push_back({data, host, port});
     }
@@ -218,22 +239,7 @@ class FakeMachine : public ICycleEnvironment {
     TimerState& Timer(TCycleTimer timer) {
         return timer == TCycleTimer::Check ? checkTimer : timeOutTimer;
     }
-
-  private:
-    std::wstring Canonical(const std::wstring& path) const {
-        const auto it = aliases.find(Lower(path));
-        return it == aliases.end() ? Lower(path) : Lower(it->second);
-    }
 };
-
-inline void FakeProcessSnapshot::Terminate(int index) {
-    machine_.journal.push_back(L"terminate " + list_.at(index).path);
-    machine_.End(list_.at(index).pid);
-}
-
-inline void FakeProcessSnapshot::SetAffinity(int index, uint32_t mask) {
-    machine_.journal.push_back(L"affinity " + list_.at(index).path + L" " + std::to_wstring(mask));
-}
 
 template <size_t N> void SetField(char16_t (&field)[N], const std::wstring& text) {
     std::fill(std::begin(field), std::end(field), u'\0');
@@ -273,20 +279,21 @@ class CheckCycleFixture : public ::testing::Test {
     }
 
     void Cycle() {
-        CheckPass(list, machine);
-        TimeoutPass(list, machine);
+        CheckPass(list, machine, shell);
+        TimeoutPass(list, machine, shell);
     }
     void Cycles(int n) {
         for (int i = 0; i < n; ++i)
             Cycle();
     }
-    std::wstring Cell(int row, int column) const { return machine.rows.Cell(row, column); }
+    std::wstring Cell(int row, int column) const { return shell.rows.Cell(row, column); }
     int Count(const std::wstring& entry) const {
         return static_cast<int>(std::count(machine.journal.begin(), machine.journal.end(), entry));
     }
 
     TServerList list;
     FakeMachine machine;
+    FakeCycleShell shell;
 };
 
 } // namespace cyclefake

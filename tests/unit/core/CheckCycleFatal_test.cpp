@@ -30,10 +30,11 @@ TEST_F(FatalDialogTest, TextComesFromTheFirstOrSecondStaticChild) {
         SCOPED_TRACE(testing::PrintToString(c.logged));
         list.Clear();
         machine = FakeMachine();
+        shell = FakeCycleShell();
         AddServer(L"Alpha", L"C:\\a\\hlds.exe");
         machine.dialog = FakeMachine::Dialog{L"C:\\a\\hlds.exe", c.statics};
-        CheckPass(list, machine);
-        EXPECT_EQ(machine.log, std::vector<std::wstring>{c.logged});
+        CheckPass(list, machine, shell);
+        EXPECT_EQ(shell.log, std::vector<std::wstring>{c.logged});
     }
 }
 
@@ -51,24 +52,25 @@ TEST_F(FatalDialogTest, RestartClosesEndsAndStartsInThatOrder) {
         SCOPED_TRACE(c.what);
         list.Clear();
         machine = FakeMachine();
+        shell = FakeCycleShell();
         TServerRecord& server = AddServer(L"Alpha", L"C:\\a\\hlds.exe", c.inSnapshot);
         server.TimeoutCount = 4;
         server.LostCount = 1;
         server.QueryPending = 1;
         machine.dialog = FakeMachine::Dialog{L"C:\\A\\HLDS.EXE", {L"crash"}};
-        CheckPass(list, machine);
+        CheckPass(list, machine, shell);
         const std::vector<std::wstring> expected{L"close 900", L"sleep 100", c.end, L"sleep 100",
                                                  L"start C:\\A\\HLDS.EXE"};
         EXPECT_EQ(machine.journal, expected);
         EXPECT_EQ(StartsThisCycle, 1);
         // Not seen running before: still the fatal-error line, and 0 restarts.
         EXPECT_EQ(server.Restarts, 0);
-        EXPECT_EQ(machine.log,
+        EXPECT_EQ(shell.log,
                   std::vector<std::wstring>{L"Alpha: Restarting. Reason: Fatal error - crash"});
         EXPECT_EQ(server.TimeoutCount, 0);
         EXPECT_EQ(server.LostCount, 0);
         EXPECT_FALSE(server.QueryPending);
-        EXPECT_TRUE(machine.sent.empty());
+        EXPECT_TRUE(shell.sent.empty());
         EXPECT_EQ(Cell(0, colProcessStatus), L"Restarting");
         EXPECT_EQ(Cell(0, colNetworkStatus), L"-");
         EXPECT_EQ(Cell(0, colRestarts), L"0");
@@ -79,7 +81,7 @@ TEST_F(FatalDialogTest, IsMatchedByFileIdentityAndRestartsTheDialogsFile) {
     AddServer(L"Alpha", L"C:\\Program Files\\Game\\hlds.exe");
     machine.aliases[L"c:\\progra~1\\game\\hlds.exe"] = L"C:\\Program Files\\Game\\hlds.exe";
     machine.dialog = FakeMachine::Dialog{L"C:\\PROGRA~1\\Game\\hlds.exe", {L"crash"}};
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_FALSE(machine.DialogOpen());
     ASSERT_EQ(machine.starts.size(), 1u);
     EXPECT_EQ(machine.starts[0].exe, L"C:\\PROGRA~1\\Game\\hlds.exe");
@@ -89,10 +91,10 @@ TEST_F(FatalDialogTest, PausedServersDialogStaysOpenAndIsNobodyElses) {
     AddServer(L"Paused", L"C:\\a\\hlds.exe").Paused = 1;
     AddServer(L"Twin", L"C:\\a\\hlds.exe"); // same file: would claim the dialog if compared
     machine.dialog = FakeMachine::Dialog{L"C:\\a\\hlds.exe", {L"crash"}};
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_TRUE(machine.DialogOpen());
     EXPECT_TRUE(machine.starts.empty());
-    EXPECT_TRUE(machine.log.empty());
+    EXPECT_TRUE(shell.log.empty());
     EXPECT_EQ(Cell(1, colProcessStatus), L"Normal");
 }
 
@@ -101,25 +103,25 @@ TEST_F(FatalDialogTest, WithoutBudgetStaysOpenUntilALaterPass) {
     AddServer(L"Stopped", L"C:\\a\\hlds.exe", false).LostCount = 2;
     AddServer(L"Crashed", L"C:\\b\\hlds.exe");
     machine.dialog = FakeMachine::Dialog{L"C:\\b\\hlds.exe", {L"crash"}};
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_TRUE(machine.DialogOpen());
     EXPECT_EQ(machine.starts.size(), 1u); // only the stopped server
     EXPECT_EQ(Cell(1, colProcessStatus), L"Normal");
     EXPECT_EQ(Count(L"affinity C:\\b\\hlds.exe 3"), 1);
-    EXPECT_EQ(machine.sent.size(), 2u);
+    EXPECT_EQ(shell.sent.size(), 2u);
     EXPECT_TRUE(list[1]->QueryPending);
-    TimeoutPass(list, machine);
+    TimeoutPass(list, machine, shell);
 
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_FALSE(machine.DialogOpen());
-    EXPECT_EQ(machine.log.back(), L"Crashed: Restarting. Reason: Fatal error - crash");
+    EXPECT_EQ(shell.log.back(), L"Crashed: Restarting. Reason: Fatal error - crash");
 }
 
 TEST_F(FatalDialogTest, UnreadableProcessesDialogBelongsToNoServer) {
     AddServer(L"NoFile", L"", false);
     AddServer(L"Alpha", L"C:\\a\\hlds.exe");
     machine.dialog = FakeMachine::Dialog{L"", {L"crash"}};
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_TRUE(machine.DialogOpen());
     EXPECT_TRUE(machine.starts.empty());
 }

@@ -22,35 +22,35 @@ TEST_F(CheckCycleTest, EachPassDisablesItsTimerAndArmsTheOther) {
     for (const auto& [interval, expected] : cases) {
         SCOPED_TRACE(interval);
         CheckInterval = interval;
-        machine.checkTimer = {true, 777};
-        CheckPass(list, machine);
-        EXPECT_FALSE(machine.checkTimer.enabled);
-        EXPECT_TRUE(machine.timeOutTimer.enabled);
-        EXPECT_EQ(machine.timeOutTimer.interval, kTimeOutPassDelay);
-        TimeoutPass(list, machine);
-        EXPECT_FALSE(machine.timeOutTimer.enabled);
-        EXPECT_TRUE(machine.checkTimer.enabled);
-        EXPECT_EQ(machine.checkTimer.interval, expected);
+        shell.checkTimer = {true, 777};
+        CheckPass(list, machine, shell);
+        EXPECT_FALSE(shell.checkTimer.enabled);
+        EXPECT_TRUE(shell.timeOutTimer.enabled);
+        EXPECT_EQ(shell.timeOutTimer.interval, kTimeOutPassDelay);
+        TimeoutPass(list, machine, shell);
+        EXPECT_FALSE(shell.timeOutTimer.enabled);
+        EXPECT_TRUE(shell.checkTimer.enabled);
+        EXPECT_EQ(shell.checkTimer.interval, expected);
     }
 }
 
 TEST_F(CheckCycleTest, EmptyListStillRunsTheSelfTestAndLooksForTheDialog) {
     machine.dialog = FakeMachine::Dialog{L"C:\\other\\hlds.exe", {L"crash"}};
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_TRUE(SelfTestPending);
-    EXPECT_EQ(machine.selfTestsSent, 1);
+    EXPECT_EQ(shell.selfTestsSent, 1);
     EXPECT_EQ(machine.dialogSearches, 1);
     EXPECT_TRUE(machine.DialogOpen());
-    TimeoutPass(list, machine);
-    EXPECT_EQ(machine.selfTestsEvaluated, 1);
-    EXPECT_TRUE(machine.checkTimer.enabled);
+    TimeoutPass(list, machine, shell);
+    EXPECT_EQ(shell.selfTestsEvaluated, 1);
+    EXPECT_TRUE(shell.checkTimer.enabled);
 
     // An echo that came between the passes leaves nothing to evaluate.
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     SelfTestPending = false;
-    TimeoutPass(list, machine);
-    EXPECT_EQ(machine.selfTestsSent, 2);
-    EXPECT_EQ(machine.selfTestsEvaluated, 1);
+    TimeoutPass(list, machine, shell);
+    EXPECT_EQ(shell.selfTestsSent, 2);
+    EXPECT_EQ(shell.selfTestsEvaluated, 1);
 }
 
 // ---- a guarded pass keeps the cycle going ----
@@ -58,34 +58,38 @@ TEST_F(CheckCycleTest, EmptyListStillRunsTheSelfTestAndLooksForTheDialog) {
 TEST_F(CheckCycleTest, AFailureInsideAPassSkipsItsRestAndStillArmsTheOtherTimer) {
     struct Case {
         const char* what;
-        void (*Break)(FakeMachine&);
+        void (*Break)(FakeMachine&, FakeCycleShell&);
         bool inCheckPass;
         int16_t timeoutsAfter; // of the running server, for a failing timeout pass
     };
     const Case cases[] = {
-        {"broken Lost text", [](FakeMachine&) { Messages().Set(Msg::Lost, L"%s (%d)"); }, true, 0},
-        {"no process snapshot", [](FakeMachine& m) { m.snapshotThrows = true; }, true, 0},
-        {"broken Timeout text", [](FakeMachine&) { Messages().Set(Msg::Timeout, L"%d/%s"); }, false,
-         1},
-        {"self-test evaluation fails", [](FakeMachine& m) { m.evaluationThrows = true; }, false, 0},
+        {"broken Lost text",
+         [](FakeMachine&, FakeCycleShell&) { Messages().Set(Msg::Lost, L"%s (%d)"); }, true, 0},
+        {"no process snapshot", [](FakeMachine& m, FakeCycleShell&) { m.snapshotThrows = true; },
+         true, 0},
+        {"broken Timeout text",
+         [](FakeMachine&, FakeCycleShell&) { Messages().Set(Msg::Timeout, L"%d/%s"); }, false, 1},
+        {"self-test evaluation fails",
+         [](FakeMachine&, FakeCycleShell& s) { s.evaluationThrows = true; }, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
         list.Clear();
         machine = FakeMachine();
+        shell = FakeCycleShell();
         AddServer(L"Gone", L"C:\\a\\hlds.exe", false);
         AddServer(L"Live", L"C:\\b\\hlds.exe");
-        CheckPass(list, machine); // a healthy check pass, so the timeout pass has work
-        c.Break(machine);
-        machine.sent.clear();
+        CheckPass(list, machine, shell); // a healthy check pass, so the timeout pass has work
+        c.Break(machine, shell);
+        shell.sent.clear();
         if (c.inCheckPass) {
-            CheckPass(list, machine);
-            EXPECT_TRUE(machine.sent.empty()) << "the server after the failure was visited";
-            EXPECT_TRUE(machine.timeOutTimer.enabled);
+            CheckPass(list, machine, shell);
+            EXPECT_TRUE(shell.sent.empty()) << "the server after the failure was visited";
+            EXPECT_TRUE(shell.timeOutTimer.enabled);
         } else {
-            TimeoutPass(list, machine);
-            EXPECT_TRUE(machine.checkTimer.enabled);
+            TimeoutPass(list, machine, shell);
+            EXPECT_TRUE(shell.checkTimer.enabled);
             EXPECT_EQ(list[1]->TimeoutCount, c.timeoutsAfter);
         }
     }
@@ -115,7 +119,7 @@ TEST_F(CheckCycleTest, StoppedServerIsStartedOnItsThirdPassAsItsFirstStart) {
     EXPECT_EQ(Cell(0, colRestarts), L"0");
     EXPECT_EQ(list[0]->Restarts, 0);
     EXPECT_EQ(list[0]->LostCount, 0);
-    EXPECT_EQ(machine.log, std::vector<std::wstring>{L"Public 1: Starting server"});
+    EXPECT_EQ(shell.log, std::vector<std::wstring>{L"Public 1: Starting server"});
 
     Cycle(); // now it runs
     EXPECT_EQ(Cell(0, colProcessStatus), L"Normal");
@@ -131,7 +135,7 @@ TEST_F(CheckCycleTest, ServerSeenRunningThenLostIsLoggedAsProcessLost) {
     Cycles(3);
     EXPECT_EQ(list[0]->Restarts, 1);
     EXPECT_EQ(Cell(0, colRestarts), L"1");
-    EXPECT_EQ(machine.log, std::vector<std::wstring>{L"Alpha: Restarting. Reason: Process lost"});
+    EXPECT_EQ(shell.log, std::vector<std::wstring>{L"Alpha: Restarting. Reason: Process lost"});
 }
 
 TEST_F(CheckCycleTest, FailedStartLooksLikeAStartAndIsRetriedAfterMoreMisses) {
@@ -139,10 +143,10 @@ TEST_F(CheckCycleTest, FailedStartLooksLikeAStartAndIsRetriedAfterMoreMisses) {
     AddServer(L"Alpha", L"C:\\a\\hlds.exe", false);
     Cycles(3);
     EXPECT_EQ(machine.starts.size(), 1u);
-    EXPECT_EQ(machine.log.size(), 1u);
+    EXPECT_EQ(shell.log.size(), 1u);
     Cycles(3);
     EXPECT_EQ(machine.starts.size(), 2u);
-    EXPECT_EQ(machine.log.back(), L"Alpha: Restarting. Reason: Process lost");
+    EXPECT_EQ(shell.log.back(), L"Alpha: Restarting. Reason: Process lost");
 }
 
 // ---- the start budget ----
@@ -158,7 +162,7 @@ TEST_F(CheckCycleTest, BudgetStartsServersInListOrderAndTheRestWait) {
     Cycle();
     ASSERT_EQ(machine.starts.size(), 2u);
     EXPECT_EQ(machine.starts[1].exe, L"C:\\b\\hlds.exe");
-    EXPECT_EQ(machine.log.back(), L"Second: Starting server");
+    EXPECT_EQ(shell.log.back(), L"Second: Starting server");
 }
 
 TEST_F(CheckCycleTest, TimeoutPassSpendsOnlyWhatTheCheckPassLeft) {
@@ -186,13 +190,14 @@ TEST_F(CheckCycleTest, RunningServerGetsAffinityTitleAndHiddenConsoleWhenAsked) 
         SCOPED_TRACE(testing::Message() << "hide " << c.hide << " console " << c.hasConsole);
         list.Clear();
         machine = FakeMachine();
+        shell = FakeCycleShell();
         TServerRecord& server = AddServer(L"Alpha", L"C:\\a\\hlds.exe");
         server.HideServer = c.hide;
         server.LostCount = 1;
         const uint32_t pid = machine.processes[0].pid;
         const std::wstring console = std::to_wstring(machine.consoles[pid]);
         if (!c.hasConsole) machine.consoles.clear();
-        CheckPass(list, machine);
+        CheckPass(list, machine, shell);
         EXPECT_EQ(Count(L"affinity C:\\a\\hlds.exe 3"), 1);
         EXPECT_EQ(Count(L"title " + console + L" Alpha"), c.hasConsole ? 1 : 0);
         EXPECT_EQ(Count(L"hide " + console), c.hide && c.hasConsole ? 1 : 0);
@@ -204,7 +209,7 @@ TEST_F(CheckCycleTest, RunningServerGetsAffinityTitleAndHiddenConsoleWhenAsked) 
 
 TEST_F(CheckCycleTest, RestartsOfASeenServerAreNotRewritten) {
     AddServer(L"Alpha", L"C:\\a\\hlds.exe").Restarts = 5;
-    CheckPass(list, machine);
+    CheckPass(list, machine, shell);
     EXPECT_EQ(list[0]->Restarts, 5);
     EXPECT_EQ(Cell(0, colRestarts), L"");
 }
@@ -232,13 +237,14 @@ TEST_F(CheckCycleTest, QueryFollowsTheLastAnswerAndRecentTimeouts) {
                                         << " of " << c.networkCheckTimes);
         list.Clear();
         machine = FakeMachine();
+        shell = FakeCycleShell();
         NetworkCheckTimes = c.networkCheckTimes;
         TServerRecord& server = AddServer(L"Alpha", L"C:\\a\\hlds.exe");
         server.ProtocolKind = c.kind;
         server.TimeoutCount = c.timeouts;
-        CheckPass(list, machine);
+        CheckPass(list, machine, shell);
         std::vector<std::string> sent;
-        for (const Datagram& d : machine.sent) {
+        for (const Datagram& d : shell.sent) {
             EXPECT_EQ(d.host, "10.0.0.1");
             EXPECT_EQ(d.port, 27015);
             sent.push_back(d.data);
@@ -253,14 +259,14 @@ TEST_F(CheckCycleTest, HungServerIsRestartedOnItsEleventhUnansweredQuery) {
     AddServer(L"Alpha", L"C:\\a\\hlds.exe");
     Cycles(10);
     EXPECT_EQ(Cell(0, colNetworkStatus), L"Timeout (10/10)");
-    EXPECT_TRUE(machine.log.empty());
+    EXPECT_TRUE(shell.log.empty());
     machine.journal.clear();
     Cycle();
     const std::vector<std::wstring> restart{L"kill C:\\a\\hlds.exe", L"sleep 100",
                                             L"start C:\\a\\hlds.exe"};
     EXPECT_TRUE(std::search(machine.journal.begin(), machine.journal.end(), restart.begin(),
                             restart.end()) != machine.journal.end());
-    EXPECT_EQ(machine.log,
+    EXPECT_EQ(shell.log,
               std::vector<std::wstring>{L"Alpha: Restarting. Reason: No network response"});
     EXPECT_EQ(list[0]->Restarts, 1);
     EXPECT_EQ(list[0]->TimeoutCount, 0);
@@ -280,8 +286,8 @@ TEST_F(CheckCycleTest, PausedServerIsLeftAloneByBothPasses) {
     EXPECT_EQ(stopped.LostCount, 0);
     EXPECT_EQ(hung.TimeoutCount, 0);
     EXPECT_TRUE(machine.starts.empty());
-    EXPECT_TRUE(machine.sent.empty());
-    EXPECT_TRUE(machine.rows.cells.empty());
+    EXPECT_TRUE(shell.sent.empty());
+    EXPECT_TRUE(shell.rows.cells.empty());
 }
 
 } // namespace

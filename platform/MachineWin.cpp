@@ -1,8 +1,6 @@
-#include "platform/CycleEnvironmentWin.h"
+#include "platform/MachineWin.h"
 
 #include <windows.h>
-
-#include <utility>
 
 #include "process/uProcess.h"
 
@@ -35,7 +33,7 @@ LRESULT SendToOtherProcess(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     return static_cast<LRESULT>(result);
 }
 
-class TProcessSnapshotWin : public ICycleProcessSnapshot {
+class TProcessSnapshotWin : public IProcessSnapshot {
   public:
     int IndexOfPath(const std::wstring& Path) const override { return FList.IndexOfPath(Path); }
     uint32_t ProcessId(int Index) const override { return FList.GetItem(Index).ProcessID; }
@@ -46,7 +44,7 @@ class TProcessSnapshotWin : public ICycleProcessSnapshot {
     TProcessList FList{pmAuto};
 };
 
-class TConsoleSnapshotWin : public ICycleConsoleSnapshot {
+class TConsoleSnapshotWin : public IConsoleSnapshot {
   public:
     TWindowId WindowOfProcess(uint32_t ProcessId) const override {
         return ToId(FList.WindowOfProcess(ProcessId));
@@ -58,34 +56,31 @@ class TConsoleSnapshotWin : public ICycleConsoleSnapshot {
 
 } // namespace
 
-TCycleEnvironmentWin::TCycleEnvironmentWin(IServerRows& Rows, TCycleShellHooks Hooks)
-    : FRows(Rows), FHooks(std::move(Hooks)) {}
-
-std::unique_ptr<ICycleProcessSnapshot> TCycleEnvironmentWin::TakeProcessSnapshot() {
+std::unique_ptr<IProcessSnapshot> TMachineWin::TakeProcessSnapshot() {
     return std::make_unique<TProcessSnapshotWin>();
 }
 
-std::unique_ptr<ICycleConsoleSnapshot> TCycleEnvironmentWin::TakeConsoleSnapshot() {
+std::unique_ptr<IConsoleSnapshot> TMachineWin::TakeConsoleSnapshot() {
     return std::make_unique<TConsoleSnapshotWin>();
 }
 
-TWindowId TCycleEnvironmentWin::FindFatalErrorDialog() {
+TWindowId TMachineWin::FindFatalErrorDialog() {
     return ToId(FindWindowA(nullptr, kFatalErrorTitle));
 }
 
-std::wstring TCycleEnvironmentWin::WindowProcessPath(TWindowId Wnd) {
+std::wstring TMachineWin::WindowProcessPath(TWindowId Wnd) {
     return GetWindowProcessPath(ToHwnd(Wnd));
 }
 
-TWindowId TCycleEnvironmentWin::NextStaticChild(TWindowId Parent, TWindowId After) {
+TWindowId TMachineWin::NextStaticChild(TWindowId Parent, TWindowId After) {
     return ToId(FindWindowExA(ToHwnd(Parent), ToHwnd(After), kStaticClass, nullptr));
 }
 
-int TCycleEnvironmentWin::WindowTextLength(TWindowId Wnd) {
+int TMachineWin::WindowTextLength(TWindowId Wnd) {
     return static_cast<int>(SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXTLENGTH, 0, 0));
 }
 
-std::wstring TCycleEnvironmentWin::WindowText(TWindowId Wnd) {
+std::wstring TMachineWin::WindowText(TWindowId Wnd) {
     const int length = WindowTextLength(Wnd);
     if (length <= 0) return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
@@ -95,60 +90,39 @@ std::wstring TCycleEnvironmentWin::WindowText(TWindowId Wnd) {
     return text;
 }
 
-void TCycleEnvironmentWin::CloseWindow(TWindowId Wnd) {
+void TMachineWin::CloseWindow(TWindowId Wnd) {
     SendToOtherProcess(ToHwnd(Wnd), WM_CLOSE, 0, 0);
 }
 
-void TCycleEnvironmentWin::SetWindowTitle(TWindowId Wnd, const std::wstring& Title) {
+void TMachineWin::SetWindowTitle(TWindowId Wnd, const std::wstring& Title) {
     SetWindowTextW(ToHwnd(Wnd), Title.c_str());
 }
 
-void TCycleEnvironmentWin::HideWindow(TWindowId Wnd) {
+void TMachineWin::HideWindow(TWindowId Wnd) {
     ShowWindow(ToHwnd(Wnd), SW_HIDE);
 }
 
-uint32_t TCycleEnvironmentWin::StartServerProcess(const std::wstring& ExeFile,
-                                                  const std::wstring& Params,
-                                                  TServerPriority Priority, bool HideWindow,
-                                                  uint32_t AffinityMask) {
+uint32_t TMachineWin::StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
+                                         TServerPriority Priority, bool HideWindow,
+                                         uint32_t AffinityMask) {
     return ::stvx::StartServerProcess(ExeFile, Params, Priority, HideWindow, AffinityMask);
 }
 
-void TCycleEnvironmentWin::KillProcessByPath(const std::wstring& Path) {
+void TMachineWin::KillProcessByPath(const std::wstring& Path) {
     ::stvx::KillProcessByPath(Path);
 }
 
-bool TCycleEnvironmentWin::SamePath(const std::wstring& A, const std::wstring& B) {
+bool TMachineWin::SamePath(const std::wstring& A, const std::wstring& B) {
     return ::stvx::SamePath(A, B);
 }
 
-void TCycleEnvironmentWin::Sleep(uint32_t Milliseconds) {
+void TMachineWin::Sleep(uint32_t Milliseconds) {
     ::Sleep(Milliseconds);
 }
 
-void TCycleEnvironmentWin::SendDatagram(const std::string& Data, const std::string& Host,
-                                        int Port) {
-    FHooks.SendDatagram(Data, Host, Port);
-}
-
-void TCycleEnvironmentWin::SendSelfTest() {
-    FHooks.SendSelfTest();
-}
-void TCycleEnvironmentWin::EvaluateSelfTest() {
-    FHooks.EvaluateSelfTest();
-}
-
-void TCycleEnvironmentWin::AddServerLog(const std::wstring& ServerName,
-                                        const std::wstring& Message) {
-    FHooks.AddServerLog(ServerName, Message);
-}
-
-void TCycleEnvironmentWin::DisableTimer(TCycleTimer Timer) {
-    FHooks.DisableTimer(Timer);
-}
-
-void TCycleEnvironmentWin::ArmTimer(TCycleTimer Timer, uint32_t Milliseconds) {
-    FHooks.ArmTimer(Timer, Milliseconds);
+IMachine& SystemMachine() {
+    static TMachineWin machine;
+    return machine;
 }
 
 } // namespace stvx

@@ -1,0 +1,44 @@
+// What the check cycle needs of the main form: the query socket with its self-test, the
+// list rows, the server log and the two timers that hand the cycle to each other.
+//
+// Ownership: the main form implements it for itself; the cycle only borrows it for one
+// pass. Thread: the GUI thread only; nothing is called concurrently. Failure: none of the
+// calls raises for a failure of the machine (a datagram that cannot be sent is dropped);
+// an exception that does escape (a broken format text, out of memory) is caught by the
+// pass that called.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/ServerRows.h"
+
+namespace stvx {
+
+// The timers of the main form that hand the cycle to each other.
+enum class TCycleTimer { Check, TimeOut };
+
+class ICycleShell {
+  public:
+    virtual ~ICycleShell() = default;
+
+    // One datagram through the form's current query socket; nothing is reported.
+    virtual void SendDatagram(const std::string& Data, const std::string& Host, int Port) = 0;
+
+    // The socket self-test: send this cycle's datagram to the socket's own port; and,
+    // called by the timeout pass only while SelfTestPending is still set, count the miss,
+    // show it and reopen or replace the socket.
+    virtual void SendSelfTest() = 0;
+    virtual void EvaluateSelfTest() = 0;
+
+    virtual IServerRows& Rows() = 0;
+    // Logs ServerName, ": " and Message with a time stamp.
+    virtual void AddServerLog(const std::wstring& ServerName, const std::wstring& Message) = 0;
+
+    // One-shot use of a repeating timer: the pass disables its own timer first and arms
+    // the other one (interval set, then enabled) at its end.
+    virtual void DisableTimer(TCycleTimer Timer) = 0;
+    virtual void ArmTimer(TCycleTimer Timer, uint32_t Milliseconds) = 0;
+};
+
+} // namespace stvx

@@ -1,0 +1,84 @@
+// The machine as the core sees it: the running processes and their console windows, the
+// game server's fatal-error dialog, process start and kill, path identity and sleeping.
+// The check cycle uses it, and so do the task schedule and the server commands.
+//
+// Ownership: the program holds one machine for its whole run (the platform's
+// SystemMachine(); tests hold a fake). A snapshot belongs to the caller that took it, who
+// releases it when done; it never outlives the machine.
+//
+// Thread: the Win32 machine keeps no state of its own, so any thread may call it; the
+// program calls it from the GUI thread only. A snapshot is used by one thread at a time.
+// Sleep blocks its caller, and so may the window texts, for at most a couple of seconds,
+// when the window's process does not answer.
+//
+// Failure: no call raises for a failure of the machine. A failed system call gives the
+// plain result named at the call (index -1, window 0, an empty text, the system's error
+// code) or does nothing, as the process routines do. Whatever does raise (out of memory)
+// reaches the caller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/uTypes.h"
+
+namespace stvx {
+
+// A window as the core sees it: an opaque id, 0 for none.
+using TWindowId = std::uintptr_t;
+
+// The running processes with their executable paths, as seen at one moment.
+class IProcessSnapshot {
+  public:
+    virtual ~IProcessSnapshot() = default;
+    // Snapshot index of a process that runs the file Path, or -1.
+    virtual int IndexOfPath(const std::wstring& Path) const = 0;
+    virtual uint32_t ProcessId(int Index) const = 0;
+    // Ends that process; a process that has already gone is no failure.
+    virtual void Terminate(int Index) = 0;
+    virtual void SetAffinity(int Index, uint32_t Mask) = 0;
+};
+
+// The console windows with their owning processes, as seen at one moment.
+class IConsoleSnapshot {
+  public:
+    virtual ~IConsoleSnapshot() = default;
+    // The console window of that process, or 0.
+    virtual TWindowId WindowOfProcess(uint32_t ProcessId) const = 0;
+};
+
+class IMachine {
+  public:
+    virtual ~IMachine() = default;
+
+    virtual std::unique_ptr<IProcessSnapshot> TakeProcessSnapshot() = 0;
+    virtual std::unique_ptr<IConsoleSnapshot> TakeConsoleSnapshot() = 0;
+
+    // The top-level window titled "Fatal error - Dedicated server", or 0.
+    virtual TWindowId FindFatalErrorDialog() = 0;
+    // Executable path of the process that owns Wnd; empty when it cannot be read.
+    virtual std::wstring WindowProcessPath(TWindowId Wnd) = 0;
+    // The next direct child of class "Static" of Parent after After (0: the first), or 0.
+    virtual TWindowId NextStaticChild(TWindowId Parent, TWindowId After) = 0;
+    virtual int WindowTextLength(TWindowId Wnd) = 0;
+    virtual std::wstring WindowText(TWindowId Wnd) = 0;
+    // Asks the window to close; returns without waiting for it to go.
+    virtual void CloseWindow(TWindowId Wnd) = 0;
+
+    // Console window of a running server.
+    virtual void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) = 0;
+    virtual void HideWindow(TWindowId Wnd) = 0;
+
+    // The process routines: 0 or the system's error code; kill of a file that no process
+    // runs does nothing; SamePath never touches a file when the texts are equal.
+    virtual uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
+                                        TServerPriority Priority, bool HideWindow,
+                                        uint32_t AffinityMask) = 0;
+    virtual void KillProcessByPath(const std::wstring& Path) = 0;
+    virtual bool SamePath(const std::wstring& A, const std::wstring& B) = 0;
+    // Blocks the calling thread.
+    virtual void Sleep(uint32_t Milliseconds) = 0;
+};
+
+} // namespace stvx

@@ -1,0 +1,40 @@
+// The machine on Win32: process and console-window snapshots of the process routines, the
+// game server's fatal-error dialog and console windows by window messages, process start
+// and kill. It keeps no state, so the program shares one instance.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Machine.h"
+
+namespace stvx {
+
+class TMachineWin final : public IMachine {
+  public:
+    std::unique_ptr<IProcessSnapshot> TakeProcessSnapshot() override;
+    std::unique_ptr<IConsoleSnapshot> TakeConsoleSnapshot() override;
+
+    TWindowId FindFatalErrorDialog() override;
+    std::wstring WindowProcessPath(TWindowId Wnd) override;
+    TWindowId NextStaticChild(TWindowId Parent, TWindowId After) override;
+    int WindowTextLength(TWindowId Wnd) override;
+    std::wstring WindowText(TWindowId Wnd) override;
+    void CloseWindow(TWindowId Wnd) override;
+
+    void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) override;
+    void HideWindow(TWindowId Wnd) override;
+
+    uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
+                                TServerPriority Priority, bool HideWindow,
+                                uint32_t AffinityMask) override;
+    void KillProcessByPath(const std::wstring& Path) override;
+    bool SamePath(const std::wstring& A, const std::wstring& B) override;
+    void Sleep(uint32_t Milliseconds) override;
+};
+
+// The one instance the program uses (stateless).
+IMachine& SystemMachine();
+
+} // namespace stvx
