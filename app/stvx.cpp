@@ -31,18 +31,18 @@ void CreateForms(kit::Application& app) {
     frmEditTaskSchedule = app.CreateForm(std::make_unique<TfrmEditTaskSchedule>());
 }
 
-// The start steps shared by both running modes.
-void CommonSteps() {
-    frmStavrix->LoadSettings();
-    // A failing step skips the ones after it; the program still starts.
+// Without its forms the program cannot run; it says why before it ends.
+bool CreateFormsReported(kit::Application& app) {
     try {
-        frmStavrix->LoadServerListAtStart();
-        if (ServerList->Count() > 0) frmStavrix->lvServerList->SetItemIndex(0);
-        frmStavrix->timerCircleCheckTimer(nullptr);
-        frmOptions->InitBossKey();
+        CreateForms(app);
+        return true;
+    } catch (const std::exception& e) {
+        app.HandleException(e);
     } catch (...) {
-        // Dropped on purpose: a damaged list or a failing first pass must not stop the start.
+        app.HandleUnknownException();
     }
+    app.DestroyForms();
+    return false;
 }
 
 bool HandOverToRunningInstance() {
@@ -59,16 +59,16 @@ int ProgramMain() {
     auto& app = kit::Application::Instance();
     if (IsServiceCommandLine() || IsServiceAccount()) {
         app.SetTitle(ProductTitle);
-        CreateForms(app);
-        CommonSteps();
+        if (!CreateFormsReported(app)) return 1;
+        frmStavrix->StartUp();
         // The service framework's run loop takes over here once service mode exists.
         app.DestroyForms();
         return 0;
     }
     if (HandOverToRunningInstance()) return 0;
     app.SetTitle(ProductTitle);
-    CreateForms(app);
-    CommonSteps();
+    if (!CreateFormsReported(app)) return 1;
+    frmStavrix->StartUp();
     app.Run();
     return 0;
 }

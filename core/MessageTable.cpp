@@ -82,6 +82,10 @@ const std::array<TMessageDef, kMessageCount>& MessageDefs() {
     return kDefs;
 }
 
+const wchar_t* BuiltInText(Msg id) {
+    return kDefs[static_cast<size_t>(id)].BuiltIn;
+}
+
 TMessageTable::TMessageTable() {
     ResetToBuiltIn();
 }

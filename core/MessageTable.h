@@ -2,7 +2,7 @@
 // that names it in the code and, unchanged, in section [STVX] of a language file. They
 // hold their built-in English texts from start until a language replaces them. Some are
 // formats (see DelphiFormat.h); a language file may have broken them, so their users
-// format them with Format and handle EConvertError.
+// format them with FormatMsg, which falls back to the built-in text.
 //
 // Threading: read and written on the GUI thread only; no locks.
 #pragma once
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/DelphiFormat.h"
 
 namespace stvx {
 
@@ -99,6 +101,20 @@ TMessageTable& Messages();
 // The current text of a message: MsgText(Msg::Lost).
 inline const std::wstring& MsgText(Msg id) {
     return Messages()[id];
+}
+
+// The built-in English text of a message, whatever language is applied.
+const wchar_t* BuiltInText(Msg id);
+
+// A message formatted with its arguments. A language file's text whose placeholders do
+// not fit the arguments falls back to the built-in text, so a broken translation never
+// stops the caller (a check pass, a dialog); the built-in texts always fit.
+template <typename... Args> std::wstring FormatMsg(Msg id, const Args&... args) {
+    try {
+        return Format(MsgText(id), args...);
+    } catch (const EConvertError&) {
+        return Format(BuiltInText(id), args...);
+    }
 }
 
 // LANGID of the applied language; 1033 until a language file sets it. Not saved.

@@ -31,8 +31,7 @@ void EvaluateSelfTest(IQuerySocket& socket, IStatusText& status) {
         status.SetText(MsgText(Msg::NetworkStatusReinit));
         return;
     }
-    status.SetText(
-        Format(MsgText(Msg::NetworkStatusTimeout), SelfTestFailures, kSelfTestMissLimit));
+    status.SetText(FormatMsg(Msg::NetworkStatusTimeout, SelfTestFailures, kSelfTestMissLimit));
     socket.Close();
     socket.Open();
 }

@@ -38,10 +38,13 @@ constexpr wchar_t kNtPrefix[] = L"\\??\\";
 
 } // namespace
 
-bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
+namespace {
+
+// The psapi way needs query and read rights, which the system refuses for processes of
+// other accounts and for elevated ones.
+bool ReadWithPsApi(DWORD ProcessID, std::wstring& Path) {
     const PsApi& api = LoadedPsApi();
     if (!api.getModuleFileNameExW) return false;
-    // A process that cannot be opened is simply not listed: no report, by design.
     const proc::UniqueKernelHandle process = proc::OpenProcessHandle(kQueryAndRead, ProcessID);
     if (!process) return false;
     // Wine counts the terminator within the size it is given and would cut a path of the
@@ -52,6 +55,27 @@ bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
     if (n == 0) return false;
     Path.assign(buffer, wcsnlen(buffer, std::min(n, kModulePathChars)));
     return true;
+}
+
+} // namespace
+
+bool ReadImagePathLimited(DWORD ProcessID, std::wstring& Path) {
+    const proc::UniqueKernelHandle process =
+        proc::OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION, ProcessID);
+    if (!process) return false;
+    // Room for any path the system can report, so that a long one is cut here as the
+    // psapi way cuts it rather than refused for want of space.
+    std::wstring buffer(kLongestPathChars, L'\0');
+    DWORD n = kLongestPathChars;
+    if (!QueryFullProcessImageNameW(process.get(), 0, buffer.data(), &n) || n == 0) return false;
+    Path.assign(buffer.data(), std::min<DWORD>(n, kModulePathChars));
+    return true;
+}
+
+bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
+    // A process that cannot be opened even for the limited query is simply not listed: no
+    // report, by design.
+    return ReadWithPsApi(ProcessID, Path) || ReadImagePathLimited(ProcessID, Path);
 }
 
 std::wstring DropNtPrefix(std::wstring Path) {

@@ -14,10 +14,17 @@ constexpr DWORD kModulePathChars = 259;
 // Size of the PsAPI id array; processes beyond it are not seen.
 constexpr DWORD kPsApiMaxProcesses = 2049;
 
+// Longest path QueryFullProcessImageNameW may report, terminator included.
+constexpr DWORD kLongestPathChars = 32768;
+
 // The module path of the process's executable as the system reports it, at most
-// kModulePathChars characters; false (and nothing read) when the process cannot be
-// opened for query and read, or its path cannot be read.
+// kModulePathChars characters; false (and nothing read) when its path cannot be read.
+// Processes of other accounts and elevated ones, which refuse query and read rights,
+// are read with the limited query right, so a server running that way is still found.
 bool ReadModulePath(DWORD ProcessID, std::wstring& Path);
+
+// The limited-right way alone (QueryFullProcessImageNameW), cut like ReadModulePath.
+bool ReadImagePathLimited(DWORD ProcessID, std::wstring& Path);
 
 // Paths of processes started through the native API may carry the NT prefix "\??\";
 // this drops it, so the path reads as the Win32 path.

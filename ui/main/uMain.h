@@ -3,7 +3,9 @@
 // separate files of this one class.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
@@ -70,11 +72,25 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void menuShowServerClick(kit::Component* sender);
     void WMSecondInstance();
     void WMQueryEndSession(LRESULT& result);
+    void WMEndSession(bool ending);
     void WMHotKey();
     void HideSelectedServers();
     void ShowSelectedServers();
     void HideAllServerConsoles();
     void ShowAllServerConsoles();
+
+    // Start-up: one step, its name in the log, and what keeps the program watching and
+    // reachable when it fails.
+    struct TStartStep {
+        const wchar_t* Name;
+        std::function<void()> Run;
+        std::function<void()> Fallback;
+    };
+    // The start steps shared by both modes, after the forms are created.
+    void StartUp();
+    // Runs every step whatever the ones before did; logs each failure and reports them all
+    // through the application once the last step has run.
+    void RunStartSteps(const std::vector<TStartStep>& steps);
 
     // Files.
     void LoadSettings();

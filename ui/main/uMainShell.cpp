@@ -54,6 +54,12 @@ void TfrmStavrix::WMQueryEndSession(LRESULT& result) {
     result = 1;
 }
 
+// Another program may cancel the shut-down after we agreed to it; the close box must then
+// go back to only hiding the window, or the next click ends the watchdog.
+void TfrmStavrix::WMEndSession(bool ending) {
+    if (!ending) FExiting = false;
+}
+
 void TfrmStavrix::WMSecondInstance() {
     ctiTrayClick(nullptr);
     ShowAllServerConsoles();
@@ -137,6 +143,10 @@ bool TfrmStavrix::HandleMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
         return true;
     case WM_QUERYENDSESSION:
         WMQueryEndSession(result);
+        return true;
+    case WM_ENDSESSION:
+        WMEndSession(wp != FALSE);
+        result = 0;
         return true;
     case WM_HOTKEY:
         WMHotKey();

@@ -93,6 +93,16 @@ TEST(Ending, LogOffAnswersYesAndLetsTheWindowClose) {
     EXPECT_TRUE(kit::Application::Instance().Terminated());
 }
 
+TEST(Ending, ACancelledShutDownLeavesTheCloseBoxOnlyHiding) {
+    auto& f = Form();
+    Enter(State::OnScreen);
+    EXPECT_EQ(SendMessageW(f.Handle(), WM_QUERYENDSESSION, 0, 0), 1);
+    SendMessageW(f.Handle(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_FALSE(f.FExiting);
+    CloseBox();
+    EXPECT_FALSE(kit::Application::Instance().Terminated());
+}
+
 TEST(Ending, ExitFromTheTrayMenuEndsTheProgram) {
     Enter(State::InTray);
     Form().menuExit2->Click();

@@ -142,6 +142,18 @@ TEST(ProcessSnapshot, PathOfTheLongestLengthIsReadWhole) {
     EXPECT_EQ(list.GetItem(i).ProcessID, s.Pid());
     EXPECT_EQ(list.GetItem(i).ImagePath, exe);
     EXPECT_EQ(FindProcessIdByPath(exe), s.Pid());
+    // The way taken for processes that refuse query and read rights reads it the same.
+    std::wstring limited;
+    ASSERT_TRUE(ReadImagePathLimited(s.Pid(), limited));
+    EXPECT_EQ(limited, exe);
+}
+
+TEST(ProcessSnapshot, LimitedQueryReadsTheSamePathAsTheFullOne) {
+    std::wstring full, limited;
+    ASSERT_TRUE(ReadModulePath(GetCurrentProcessId(), full));
+    ASSERT_TRUE(ReadImagePathLimited(GetCurrentProcessId(), limited));
+    EXPECT_EQ(limited, full);
+    EXPECT_FALSE(ReadImagePathLimited(0xFFFFFFF0u, limited)); // no such process
 }
 
 } // namespace

@@ -111,6 +111,28 @@ TEST(MessageTable, BuiltInTextsFormatAsTheProgramShowsThem) {
     EXPECT_EQ(Format(kLogFileNameFormat, 2026, 1), L"\\2026-01.log");
 }
 
+TEST(MessageTable, ATranslatedTextThatDoesNotFitItsArgumentsFallsBackToTheBuiltInOne) {
+    struct Case {
+        Msg id;
+        const wchar_t* translated;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Msg::Lost, L"Verloren (%s)", L"Lost (1/2)"},        // a text where a number is due
+        {Msg::Lost, L"Verloren (%d/%d/%d)", L"Lost (1/2)"},  // one placeholder too many
+        {Msg::Lost, L"Verloren %q", L"Lost (1/2)"},          // no such placeholder
+        {Msg::Lost, L"Verloren (%d/%d)", L"Verloren (1/2)"}, // a sound translation is used
+        {Msg::Lost, L"Verloren", L"Verloren"},               // unused arguments are no fault
+    };
+    for (const Case& c : cases) {
+        Messages().Set(c.id, c.translated);
+        EXPECT_EQ(FormatMsg(c.id, 1, 2), c.expected) << Show(c.translated);
+    }
+    Messages().Set(Msg::MsgTextCloseServer, L"Schliessen %d?");
+    EXPECT_EQ(FormatMsg(Msg::MsgTextCloseServer, L"A"), L"Are you sure to Close \"A\"?");
+    Messages().ResetToBuiltIn();
+}
+
 TEST(MessageTable, LanguageGlobalsAndFixedTexts) {
     EXPECT_EQ(LanguageID, 1033);
     EXPECT_EQ(std::wstring(ProductTitle), L"Stavrix");
