@@ -12,7 +12,19 @@ namespace kit {
 
 Form::Form(std::wstring className) : className_(std::move(className)) {}
 
-Form::~Form() = default;
+Form::~Form() {
+    // The components go first: some unregister from the maps below as they go (a menu item
+    // from menuItems_), and the members' own order would destroy the maps before them.
+    owned_.clear();
+    // The window outlives them (it is destroyed last); what it still dispatches while it
+    // goes must find no component.
+    order_.clear();
+    controls_.clear();
+    menuItems_.clear();
+    timers_.clear();
+    mainMenu_ = nullptr;
+    defaultButton_ = cancelButton_ = nullptr;
+}
 
 void Form::RegisterWindowClass() const {
     const std::wstring name = WindowClassName();
