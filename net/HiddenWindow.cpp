@@ -3,6 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ExceptionReport.h"
+
 namespace stvx {
 
 namespace {
@@ -18,13 +20,8 @@ LRESULT CALLBACK HiddenWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         reinterpret_cast<HiddenWindow::Procedure*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (procedure == nullptr || !*procedure) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    // A C++ exception must not unwind through the system's message dispatch, which was not
-    // built for it; whatever a handler lets escape ends here, on purpose without a trace.
-    try {
-        return (*procedure)(hwnd, msg, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
+    // What a handler lets escape goes to the process's exception report, answered with 0.
+    return GuardedCall([&] { return (*procedure)(hwnd, msg, wParam, lParam); });
 }
 
 // Registered once per process and kept for its lifetime.

@@ -12,7 +12,8 @@ namespace stvx {
 class HiddenWindow {
   public:
     // Receives every message of the window, WM_NCCREATE included; returns its result.
-    // Unhandled messages must go to DefWindowProcW by the procedure itself.
+    // Unhandled messages must go to DefWindowProcW by the procedure itself. An exception it
+    // lets escape goes to the process's exception report (core/ExceptionReport.h).
     using Procedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
     HiddenWindow() = default;

@@ -8,7 +8,8 @@
 // OnReady, OnClose and OnError run synchronously inside the call that causes them. Every
 // failure goes to OnError first; ESocketError is raised only when the handler leaves the code
 // non-zero. An exception that escapes OnReceive or OnSend, or is raised while a notification
-// is handled, is dropped at the window procedure: handle it inside the handler. The
+// is handled, ends at the window procedure, which hands it to the process's exception report
+// (core/ExceptionReport.h) and goes on: handle it inside the handler to keep it quiet. The
 // component keeps Windows Sockets started from construction to destruction, so other code
 // of the process may use host lookups while one exists.
 #pragma once

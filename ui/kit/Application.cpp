@@ -1,5 +1,8 @@
 #include "ui/kit/Application.h"
 
+#include <stdexcept>
+
+#include "core/ExceptionReport.h"
 #include "ui/kit/Form.h"
 
 namespace kit {
@@ -7,6 +10,14 @@ namespace kit {
 Application& Application::Instance() {
     static Application app;
     return app;
+}
+
+Application::Application() {
+    stvx::SetExceptionReporter([this](const std::exception& e) { HandleException(e); });
+}
+
+Application::~Application() {
+    stvx::SetExceptionReporter(nullptr);
 }
 
 void Application::Adopt(std::unique_ptr<Form> form) {
@@ -97,7 +108,7 @@ void Application::HandleException(const std::exception& e) {
 }
 
 void Application::HandleUnknownException() {
-    HandleException(std::runtime_error("Unexpected error"));
+    HandleException(std::runtime_error(stvx::kUnknownExceptionText));
 }
 
 void Application::DestroyForms() {

@@ -52,7 +52,10 @@ class Application {
     std::function<void()> OnMinimize;
 
     // Reports an exception that escaped an event handler (a message box with the title).
+    // The application is the process's exception reporter (core/ExceptionReport.h) from its
+    // creation on, so every window procedure's exception ends here, the socket's included.
     void HandleException(const std::exception& e);
+    // Reports an exception that is no std::exception.
     void HandleUnknownException();
     // Tests replace the message box.
     std::function<void(const std::wstring&)> OnException;
@@ -60,7 +63,8 @@ class Application {
     void DestroyForms();
 
   private:
-    Application() = default;
+    Application();
+    ~Application();
     void Adopt(std::unique_ptr<Form> form);
 
     std::wstring title_;
@@ -72,18 +76,5 @@ class Application {
 
 // Converts an exception's 8-bit message for display.
 std::wstring WidenMessage(const char* text);
-
-// Runs a window procedure's work; an exception must not cross into the system, so it is
-// reported and the message answered with 0.
-template <typename F> LRESULT GuardedDispatch(F work) {
-    try {
-        return work();
-    } catch (const std::exception& e) {
-        Application::Instance().HandleException(e);
-    } catch (...) {
-        Application::Instance().HandleUnknownException();
-    }
-    return 0;
-}
 
 } // namespace kit

@@ -155,23 +155,14 @@ Memo::Memo(Form* owner, std::wstring name, HWND parent, Bounds b)
     SendMessageW(hwnd_, EM_LIMITTEXT, 0, 0); // no 32K limit on the log page
 }
 
-namespace {
-
-LRESULT CALLBACK PopupSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                               DWORD_PTR data) {
-    if (msg == WM_CONTEXTMENU) {
+void Memo::SetPopupMenu(PopupMenu* menu) {
+    popupSubclass_ = WindowSubclass(hwnd_, [menu](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg != WM_CONTEXTMENU) return DefSubclassProc(hwnd, msg, wp, lp);
         POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt); // from the keyboard
-        reinterpret_cast<PopupMenu*>(data)->Popup(pt.x, pt.y);
-        return 0;
-    }
-    return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
-} // namespace
-
-void Memo::SetPopupMenu(PopupMenu* menu) {
-    SetWindowSubclass(hwnd_, PopupSubclass, 1, reinterpret_cast<DWORD_PTR>(menu));
+        menu->Popup(pt.x, pt.y);
+        return LRESULT{0};
+    });
 }
 
 void Memo::AddLine(const std::wstring& line) {

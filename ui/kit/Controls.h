@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/kit/Component.h"
+#include "ui/kit/Subclass.h"
 
 namespace kit {
 
@@ -123,6 +124,9 @@ class Memo : public Control {
     void Clear() { SetText(L""); }
     void SelectAll() { SendMessageW(hwnd_, EM_SETSEL, 0, -1); }
     void CopyToClipboard() { SendMessageW(hwnd_, WM_COPY, 0, 0); }
+
+  private:
+    WindowSubclass popupSubclass_;
 };
 
 class ComboBox : public Control {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/ExceptionReport.h"
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
 #include "ui/kit/Font.h"
@@ -265,7 +266,7 @@ LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (!form || !form->Handle()) return DefWindowProcW(hwnd, msg, wp, lp);
-    return GuardedDispatch([&] { return form->Dispatch(msg, wp, lp); });
+    return stvx::GuardedCall([&] { return form->Dispatch(msg, wp, lp); });
 }
 
 } // namespace kit

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include "core/ExceptionReport.h"
 #include "ui/kit/Controls.h"
 #include "ui/kit/Form.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 const wchar_t kSheetClass[] = L"TTabSheet.UnicodeClass";
 
-LRESULT CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT SheetMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -31,6 +32,12 @@ LRESULT CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// The handlers of the controls on a sheet run from here, so they are guarded here as well
+// as on the form.
+LRESULT CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return stvx::GuardedCall([&] { return SheetMessage(hwnd, msg, wp, lp); });
 }
 
 const wchar_t* SheetClass() {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "ui/kit/Application.h"
+#include "core/ExceptionReport.h"
 #include "ui/kit/Menu.h"
 
 namespace kit {
@@ -109,7 +109,7 @@ LRESULT CALLBACK TrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || !self->window_) return DefWindowProcW(hwnd, msg, wp, lp);
-    return GuardedDispatch([&] { return self->HandleMessage(msg, wp, lp); });
+    return stvx::GuardedCall([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
 } // namespace kit

@@ -7,30 +7,20 @@
 #include <algorithm>
 
 namespace stvx {
-namespace {
-// The header finds its list view object through this window property.
-constexpr wchar_t kOwnerProp[] = L"Stavrix.TTntListViewEx";
-} // namespace
 
 TTntListViewEx::TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b)
     : kit::ListView(owner, std::move(name), parent, b, {.multiSelect = true, .readOnly = true}) {
     CreateWnd();
 }
 
-TTntListViewEx::~TTntListViewEx() {
-    if (FHeaderHandle && IsWindow(FHeaderHandle)) {
-        SetWindowLongPtrW(FHeaderHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldHeaderProc));
-        RemovePropW(FHeaderHandle, kOwnerProp);
-    }
-}
-
 void TTntListViewEx::CreateWnd() {
     FHeaderMouseDown = false;
     FHeaderHandle = ListView_GetHeader(Handle());
     if (!FHeaderHandle) return;
-    SetPropW(FHeaderHandle, kOwnerProp, this);
-    FOldHeaderProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(FHeaderHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeaderProc)));
+    FHeaderSubclass =
+        kit::WindowSubclass(FHeaderHandle, [this](HWND, UINT msg, WPARAM wp, LPARAM lp) {
+            return HeaderWndProc(msg, wp, lp);
+        });
 }
 
 void TTntListViewEx::SaveColumnWidths() {
@@ -48,7 +38,7 @@ int TTntListViewEx::FindResizedColumn() const {
 
 LRESULT TTntListViewEx::HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // The header handles the click first, so the new widths are in place below.
-    const LRESULT result = CallWindowProcW(FOldHeaderProc, FHeaderHandle, msg, wp, lp);
+    const LRESULT result = DefSubclassProc(FHeaderHandle, msg, wp, lp);
     switch (msg) {
     case WM_LBUTTONDOWN:
         FHeaderMouseDown = true;
@@ -70,17 +60,6 @@ LRESULT TTntListViewEx::HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     return result;
-}
-
-LRESULT CALLBACK TTntListViewEx::HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = static_cast<TTntListViewEx*>(GetPropW(hwnd, kOwnerProp));
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    // A handler's exception must not unwind into the header control.
-    try {
-        return self->HeaderWndProc(msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
 }
 
 } // namespace stvx

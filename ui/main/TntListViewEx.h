@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/kit/ListView.h"
+#include "ui/kit/Subclass.h"
 
 namespace stvx {
 
@@ -14,7 +15,6 @@ class TTntListViewEx : public kit::ListView {
     using TColumnResizeEvent = std::function<void(kit::Component* Sender, int ColumnIndex)>;
 
     TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b);
-    ~TTntListViewEx() override;
 
     TColumnResizeEvent OnColumnResize;
 
@@ -23,10 +23,10 @@ class TTntListViewEx : public kit::ListView {
     void SaveColumnWidths();
     int FindResizedColumn() const;
     LRESULT HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     HWND FHeaderHandle = nullptr;
-    WNDPROC FOldHeaderProc = nullptr;
+    // The header's procedure while subclassed; removed with the list view.
+    kit::WindowSubclass FHeaderSubclass;
     bool FHeaderMouseDown = false;
     std::vector<int> FColumnWidths;
 };

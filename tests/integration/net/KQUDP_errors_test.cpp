@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "core/ExceptionReport.h"
 #include "net/KQUDPTexts.h"
 #include "tests/integration/net/UdpRecorder.h"
 
@@ -136,10 +137,16 @@ TEST(KQUDPErrors, NotificationsWithAnErrorAreReportedInsteadOfFired) {
         EXPECT_EQ(r.sendReady, 0);
     }
 
-    // Unhandled, the exception stays inside the window procedure; the component goes on.
+    // Unhandled, the exception ends at the window procedure, which reports it; the component
+    // goes on.
+    std::vector<std::string> reported;
+    ExceptionReporter previous =
+        SetExceptionReporter([&](const std::exception& e) { reported.push_back(e.what()); });
     r.udp->OnError = nullptr;
     SendMessageW(r.udp->WindowHandle(), kSocketNotifyMessage, 0,
                  WSAMAKESELECTREPLY(FD_READ, WSAENETDOWN));
+    SetExceptionReporter(std::move(previous));
+    EXPECT_EQ(reported, std::vector<std::string>{Raised(sReceiveError, WSAENETDOWN)});
     r.SendToSelf("still here");
     ASSERT_TRUE(r.WaitForReceived(1));
     EXPECT_EQ(r.received[0].data, "still here");
