@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CycleState.h"
 #include "core/DelphiFormat.h"
 #include "core/MessageTable.h"
 #include "core/QueryProtocol.h"
@@ -22,12 +23,14 @@ TServerRecord* WatchedSender(TServerList& servers, const std::string& ip, int po
 }
 
 // A Source server may ask for its challenge back before it gives the 'I' answer. Only a
-// query that is still waiting is resent, and the challenge alone counts as no answer.
+// query that is still waiting is resent, once per check pass, and the challenge alone
+// counts as no answer.
 void AnswerChallenge(TServerList& servers, TAnswerShell& shell, const std::string& ip, int port,
                      const TQueryChallenge& challenge) {
     int index = -1;
     const TServerRecord* server = WatchedSender(servers, ip, port, index);
     if (!server || !server->QueryPending) return;
+    if (!ChallengesAnswered.insert(server).second) return;
     shell.Socket.SendText(SourceQueryWithChallenge(challenge), IPAddressText(*server),
                           server->Port);
 }

@@ -16,6 +16,16 @@ bool HasStartBudget() {
     return StartsThisCycle < MaxStartCount;
 }
 
+// Each server, and the self-test, is checked on its own: whatever fails for one of them
+// (out of memory, a fault of the machine) must not keep the others from being watched.
+template <typename F> void Guarded(F work) {
+    try {
+        work();
+    } catch (...) {
+        // Dropped on purpose: the next pass looks at this server again.
+    }
+}
+
 // One check pass over the list, with the snapshots and the fatal-error dialog it found.
 class TCheckPass {
   public:
@@ -27,11 +37,12 @@ class TCheckPass {
     void Run() {
         SelfTestPending = true;
         StartsThisCycle = 0;
+        ChallengesAnswered.clear();
         FShell.SendSelfTest();
         LookForDialog();
         const int count = FList.Count();
         for (int row = 0; row < count; ++row)
-            CheckServer(row, *FList.Get(row));
+            Guarded([&] { CheckServer(row, *FList.Get(row)); });
     }
 
   private:
@@ -77,14 +88,17 @@ class TCheckPass {
         const std::wstring text = DialogText();
         FMachine.CloseWindow(FDialog);
         FMachine.Sleep(kRestartPause);
-        if (index >= 0)
-            FProcesses.Terminate(index);
-        else
-            FMachine.KillProcessByPath(FDialogPath);
+        const bool ended =
+            index >= 0 ? FProcesses.Terminate(index) : FMachine.KillProcessByPath(FDialogPath);
+        if (!ended) {
+            // A second copy beside the one that still holds the port would never answer.
+            FShell.AddServerLog(NameOf(server), kKillRefusedText);
+            return;
+        }
         FMachine.Sleep(kRestartPause);
         ++StartsThisCycle;
         // The dialog's own path: the file that really crashed, whatever name the list uses.
-        StartServer(FMachine, server, FDialogPath);
+        const uint32_t error = StartServer(FMachine, server, FDialogPath);
         ++server.Restarts;
         server.TimeoutCount = 0;
         server.LostCount = 0;
@@ -93,6 +107,7 @@ class TCheckPass {
         FShell.AddServerLog(NameOf(server),
                             Format(kRestartLogDetailFormat, MsgText(Msg::Restarting),
                                    MsgText(Msg::Reason), MsgText(Msg::FatalError), text));
+        LogStartFailure(FMachine, FShell, server, error);
     }
 
     void ProcessMissing(int row, TServerRecord& server) {
@@ -102,11 +117,11 @@ class TCheckPass {
         ++server.LostCount;
         if (!HasStartBudget() || server.LostCount <= ProcessCheckTimes) {
             FShell.Rows().SetCell(row, colProcessStatus,
-                                  Format(MsgText(Msg::Lost), server.LostCount, ProcessCheckTimes));
+                                  FormatMsg(Msg::Lost, server.LostCount, ProcessCheckTimes));
             return;
         }
         ++StartsThisCycle;
-        StartServer(FMachine, server, ExecutableOf(server));
+        const uint32_t error = StartServer(FMachine, server, ExecutableOf(server));
         server.LostCount = 0;
         ++server.Restarts;
         FShell.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Restarting));
@@ -117,6 +132,7 @@ class TCheckPass {
                                 ? Format(kRestartLogFormat, MsgText(Msg::Restarting),
                                          MsgText(Msg::Reason), MsgText(Msg::ProcessLost))
                                 : MsgText(Msg::StartingServer));
+        LogStartFailure(FMachine, FShell, server, error);
     }
 
     void ProcessRunning(int row, TServerRecord& server, int index) {
@@ -150,14 +166,19 @@ void CheckTimeout(IMachine& machine, ICycleShell& shell, int row, TServerRecord&
     ++server.TimeoutCount;
     if (!HasStartBudget() || server.TimeoutCount <= NetworkCheckTimes) {
         shell.Rows().SetCell(row, colNetworkStatus,
-                             Format(MsgText(Msg::Timeout), server.TimeoutCount, NetworkCheckTimes));
+                             FormatMsg(Msg::Timeout, server.TimeoutCount, NetworkCheckTimes));
         return;
     }
     const std::wstring exe = ExecutableOf(server);
-    machine.KillProcessByPath(exe);
+    if (!machine.KillProcessByPath(exe)) {
+        // A second copy beside the hung one that still holds the port would never answer;
+        // the next timeout pass tries again.
+        shell.AddServerLog(NameOf(server), kKillRefusedText);
+        return;
+    }
     machine.Sleep(kRestartPause);
     ++StartsThisCycle;
-    StartServer(machine, server, exe);
+    const uint32_t error = StartServer(machine, server, exe);
     ++server.Restarts;
     server.LostCount = 0;
     server.TimeoutCount = 0; // QueryPending stays: the next check pass sets it anew
@@ -165,6 +186,7 @@ void CheckTimeout(IMachine& machine, ICycleShell& shell, int row, TServerRecord&
     shell.AddServerLog(NameOf(server),
                        Format(kRestartLogFormat, MsgText(Msg::Restarting), MsgText(Msg::Reason),
                               MsgText(Msg::NoNetworkResponse)));
+    LogStartFailure(machine, shell, server, error);
 }
 
 } // namespace
@@ -189,11 +211,12 @@ void CheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
 void TimeoutPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
     Shell.DisableTimer(TCycleTimer::TimeOut);
     try {
-        if (SelfTestPending) Shell.EvaluateSelfTest();
+        if (SelfTestPending) Guarded([&] { Shell.EvaluateSelfTest(); });
         const int count = List.Count();
         for (int row = 0; row < count; ++row) {
             TServerRecord& server = *List.Get(row);
-            if (!server.Paused && server.QueryPending) CheckTimeout(Machine, Shell, row, server);
+            if (!server.Paused && server.QueryPending)
+                Guarded([&] { CheckTimeout(Machine, Shell, row, server); });
         }
     } catch (...) {
         // Monitoring must not stop: the rest of this pass is skipped, the cycle goes on.

@@ -26,10 +26,17 @@ std::wstring ExecutableOf(const TServerRecord& Server) {
     return FieldText(Server.ExecutableFile);
 }
 
-void StartServer(IMachine& Machine, const TServerRecord& Server, const std::wstring& File) {
-    Machine.StartServerProcess(File, FieldText(Server.Parameters),
-                               static_cast<TServerPriority>(Server.Priority),
-                               Server.HideServer != 0, Server.AffinityMask);
+uint32_t StartServer(IMachine& Machine, const TServerRecord& Server, const std::wstring& File) {
+    return Machine.StartServerProcess(File, FieldText(Server.Parameters),
+                                      static_cast<TServerPriority>(Server.Priority),
+                                      Server.HideServer != 0, Server.AffinityMask);
+}
+
+void LogStartFailure(IMachine& Machine, ICycleShell& Shell, const TServerRecord& Server,
+                     uint32_t Error) {
+    if (Error != 0)
+        Shell.AddServerLog(NameOf(Server),
+                           Format(kStartFailedFormat, Machine.SystemErrorText(Error)));
 }
 
 void ShowNoAnswer(IServerRows& Rows, int Row) {

@@ -13,9 +13,13 @@ namespace stvx {
 std::wstring NameOf(const TServerRecord& Server);
 std::wstring ExecutableOf(const TServerRecord& Server);
 
-// Starts File with the server's parameters, priority, console flag and affinity. A failed
-// start is not reported: the next check pass finds the process missing again.
-void StartServer(IMachine& Machine, const TServerRecord& Server, const std::wstring& File);
+// Starts File with the server's parameters, priority, console flag and affinity: 0 or the
+// system's error code. The next check pass finds a process that did not start missing.
+uint32_t StartServer(IMachine& Machine, const TServerRecord& Server, const std::wstring& File);
+// A start that the system refused (an executable moved or deleted) is logged with the
+// system's reason, after the line that announced the start; 0 logs nothing.
+void LogStartFailure(IMachine& Machine, ICycleShell& Shell, const TServerRecord& Server,
+                     uint32_t Error);
 
 // "Network Status", "Map" and "Players" show that no answer is current.
 void ShowNoAnswer(IServerRows& Rows, int Row);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 namespace stvx {
 
@@ -13,5 +14,11 @@ inline int32_t StartsThisCycle = 0;
 // The self-test datagram of the current cycle has not come back yet: set by every check
 // pass just before it sends the datagram, cleared by the echo, read by the timeout pass.
 inline bool SelfTestPending = false;
+
+// The servers whose Source challenge was answered since the current check pass began. One
+// challenge per server and pass is answered, so that a peer answering every query with a
+// fresh (or forged) challenge cannot drive the exchange at wire speed. Cleared by every
+// check pass; the record addresses are only compared, never followed.
+inline std::set<const void*> ChallengesAnswered;
 
 } // namespace stvx

@@ -35,8 +35,9 @@ class IProcessSnapshot {
     // Snapshot index of a process that runs the file Path, or -1.
     virtual int IndexOfPath(const std::wstring& Path) const = 0;
     virtual uint32_t ProcessId(int Index) const = 0;
-    // Ends that process; a process that has already gone is no failure.
-    virtual void Terminate(int Index) = 0;
+    // Ends that process and waits briefly for it to go. True when it is gone (a process
+    // that had already gone included); false when it could not be ended.
+    virtual bool Terminate(int Index) = 0;
     virtual void SetAffinity(int Index, uint32_t Mask) = 0;
 };
 
@@ -70,12 +71,16 @@ class IMachine {
     virtual void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) = 0;
     virtual void HideWindow(TWindowId Wnd) = 0;
 
-    // The process routines: 0 or the system's error code; kill of a file that no process
-    // runs does nothing; SamePath never touches a file when the texts are equal.
+    // The process routines: 0 or the system's error code; SamePath never touches a file
+    // when the texts are equal.
     virtual uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
                                         TServerPriority Priority, bool HideWindow,
                                         uint32_t AffinityMask) = 0;
-    virtual void KillProcessByPath(const std::wstring& Path) = 0;
+    // Ends the process that runs the file and waits briefly for it to go. True when no
+    // process runs it afterwards (none did, or it ended); false when the system refused.
+    virtual bool KillProcessByPath(const std::wstring& Path) = 0;
+    // The system's text for an error code of the routines above, for the log.
+    virtual std::wstring SystemErrorText(uint32_t Code) = 0;
     virtual bool SamePath(const std::wstring& A, const std::wstring& B) = 0;
     // Blocks the calling thread.
     virtual void Sleep(uint32_t Milliseconds) = 0;

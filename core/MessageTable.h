@@ -142,4 +142,9 @@ inline constexpr wchar_t kOnceDateFormat[] = L"%0.4d-%0.2d-%0.2d %0.2d:%0.2d";
 inline constexpr wchar_t kPlayersFormat[] = L"%d/%d";
 inline constexpr wchar_t kEmptyCell[] = L"-";
 
+// Log texts of failures the watchdog cannot mend by itself (not translated).
+inline constexpr wchar_t kStartFailedFormat[] = L"Start failed: %s";
+inline constexpr wchar_t kKillRefusedText[] =
+    L"Not restarted: the running process could not be ended";
+
 } // namespace stvx

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "process/uProcess.h"
 
 namespace stvx {
@@ -16,6 +18,14 @@ constexpr char kStaticClass[] = "Static";
 // The dialog belongs to a crashed process: a plain SendMessage to it would block the GUI
 // thread, and with it all monitoring, for as long as that process does not answer.
 constexpr UINT kDialogReplyTimeout = 2000;
+
+// The dialog's text comes from a foreign window that may report any length; a real
+// message is a few lines, so more than this is not read.
+constexpr int kMaxDialogTextChars = 4096;
+
+// How long a kill waits for the process to be gone before it counts as refused. A
+// terminated process is normally gone within milliseconds.
+constexpr DWORD kKillWait = 3000;
 
 HWND ToHwnd(TWindowId Wnd) {
     return reinterpret_cast<HWND>(Wnd);
@@ -37,7 +47,9 @@ class TProcessSnapshotWin : public IProcessSnapshot {
   public:
     int IndexOfPath(const std::wstring& Path) const override { return FList.IndexOfPath(Path); }
     uint32_t ProcessId(int Index) const override { return FList.GetItem(Index).ProcessID; }
-    void Terminate(int Index) override { FList.Terminate(Index); }
+    bool Terminate(int Index) override {
+        return TerminateAndWait(FList.GetItem(Index).ProcessID, kKillWait);
+    }
     void SetAffinity(int Index, uint32_t Mask) override { FList.SetAffinity(Index, Mask); }
 
   private:
@@ -77,7 +89,9 @@ TWindowId TMachineWin::NextStaticChild(TWindowId Parent, TWindowId After) {
 }
 
 int TMachineWin::WindowTextLength(TWindowId Wnd) {
-    return static_cast<int>(SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXTLENGTH, 0, 0));
+    const LRESULT reported = SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXTLENGTH, 0, 0);
+    if (reported <= 0) return 0;
+    return static_cast<int>(std::min<LRESULT>(reported, kMaxDialogTextChars));
 }
 
 std::wstring TMachineWin::WindowText(TWindowId Wnd) {
@@ -108,8 +122,23 @@ uint32_t TMachineWin::StartServerProcess(const std::wstring& ExeFile, const std:
     return ::stvx::StartServerProcess(ExeFile, Params, Priority, HideWindow, AffinityMask);
 }
 
-void TMachineWin::KillProcessByPath(const std::wstring& Path) {
-    ::stvx::KillProcessByPath(Path);
+bool TMachineWin::KillProcessByPath(const std::wstring& Path) {
+    const DWORD pid = FindProcessIdByPath(Path);
+    return pid == 0 || TerminateAndWait(pid, kKillWait);
+}
+
+std::wstring TMachineWin::SystemErrorText(uint32_t Code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, Code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = n > 0 ? std::wstring(buffer, n) : std::wstring();
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.'))
+        text.pop_back();
+    return text.empty() ? L"System error " + std::to_wstring(Code)
+                        : text + L" (" + std::to_wstring(Code) + L")";
 }
 
 bool TMachineWin::SamePath(const std::wstring& A, const std::wstring& B) {

@@ -29,7 +29,8 @@ class TMachineWin final : public IMachine {
     uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
                                 TServerPriority Priority, bool HideWindow,
                                 uint32_t AffinityMask) override;
-    void KillProcessByPath(const std::wstring& Path) override;
+    bool KillProcessByPath(const std::wstring& Path) override;
+    std::wstring SystemErrorText(uint32_t Code) override;
     bool SamePath(const std::wstring& A, const std::wstring& B) override;
     void Sleep(uint32_t Milliseconds) override;
 };

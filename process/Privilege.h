@@ -16,4 +16,9 @@ bool EnableDebugPrivilege();
 // when EnableDebugPrivilege returns false.
 void TerminateWithDebugPrivilege(DWORD ProcessID);
 
+// Ends the process as TerminateWithDebugPrivilege does and waits at most WaitMs for it to
+// be gone. True when it has ended (or was gone already); false when the system refused
+// to end it or it is still there, so that no second copy is started beside it.
+bool TerminateAndWait(DWORD ProcessID, DWORD WaitMs);
+
 } // namespace stvx

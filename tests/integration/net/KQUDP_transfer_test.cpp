@@ -66,11 +66,10 @@ TEST(KQUDPTransfer, HostNamesAreNeverSentTo) {
     const int port = r.udp->LocalPort();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
-        const int result = r.udp->SendText(c.refused ? "refused" : "allowed", c.host, port);
-        if (c.refused)
-            EXPECT_EQ(result, 0);
-        else
-            EXPECT_NE(result, 0);
+        const std::string text = c.refused ? "refused" : "allowed";
+        const int result = r.udp->SendText(text, c.host, port);
+        // Sent whole, or not at all: an error result would mean broadcast was not allowed.
+        EXPECT_EQ(result, c.refused ? 0 : static_cast<int>(text.size()));
     }
     r.SendToSelf("marker");
     ASSERT_TRUE(PumpUntil([&] {

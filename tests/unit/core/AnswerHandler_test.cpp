@@ -34,6 +34,7 @@ class AnswerHandlerTest : public ::testing::Test {
         SortServerIndex(servers);
         SelfTestPending = false;
         SelfTestFailures = 0;
+        ChallengesAnswered.clear();
     }
     TServerRecord& Add(const char* ip, uint16_t port) {
         auto r = NewServerRecord();
@@ -196,6 +197,23 @@ TEST_F(AnswerHandlerTest, ChallengeIsAnsweredWithTheQueryAndTheChallenge) {
     EXPECT_EQ(At(2).ProtocolKind, pkSource);
     EXPECT_EQ(At(2).QueryPending, 0);
     EXPECT_EQ(At(2).TimeoutCount, 0);
+}
+
+TEST_F(AnswerHandlerTest, OneChallengePerServerIsAnsweredInEachCheckPass) {
+    const std::string first = "\xFF\xFF\xFF\xFF\x41\x01\x02\x03\x04"s;
+    const std::string second = "\xFF\xFF\xFF\xFF\x41\x05\x06\x07\x08"s;
+    Receive("192.168.0.10", 27015, first);
+    Receive("192.168.0.10", 27015, second); // a fresh (or forged) challenge at once
+    Receive("192.168.0.10", 27015, first);
+    ASSERT_EQ(socket.sent.size(), 1u);
+    EXPECT_EQ(socket.sent[0].data, std::string(SourceQuery) + "\x01\x02\x03\x04"s);
+    Receive("10.0.0.5", 27015, second); // another server has its own one
+    Receive("10.0.0.5", 27015, first);
+    EXPECT_EQ(socket.sent.size(), 2u);
+    ChallengesAnswered.clear(); // the next pass
+    Receive("192.168.0.10", 27015, second);
+    ASSERT_EQ(socket.sent.size(), 3u);
+    EXPECT_EQ(socket.sent[2].data, std::string(SourceQuery) + "\x05\x06\x07\x08"s);
 }
 
 TEST_F(AnswerHandlerTest, ChallengeIsIgnoredUnlessAQueryWaits) {

@@ -76,7 +76,7 @@ class FakeProcessSnapshot : public IProcessSnapshot {
         return -1;
     }
     uint32_t ProcessId(int index) const override { return list_.at(index).pid; }
-    void Terminate(int index) override;
+    bool Terminate(int index) override;
     void SetAffinity(int index, uint32_t mask) override;
 
   private:
@@ -114,6 +114,8 @@ class FakeMachine : public IMachine {
     std::optional<Dialog> dialog;
     std::map<std::wstring, std::wstring> aliases; // lower-case short name -> long name
     bool snapshotThrows = false;
+    bool killsRefused = false;   // the system refuses to end any process
+    std::wstring titleThrowsFor; // a console title that fails with an exception
 
     // What the cycle did.
     std::vector<std::wstring> journal;
@@ -168,6 +170,7 @@ class FakeMachine : public IMachine {
     }
 
     void SetWindowTitle(TWindowId wnd, const std::wstring& title) override {
+        if (title == titleThrowsFor) throw std::runtime_error("title");
         journal.push_back(L"title " + std::to_wstring(wnd) + L" " + title);
     }
     void HideWindow(TWindowId wnd) override { journal.push_back(L"hide " + std::to_wstring(wnd)); }
@@ -179,10 +182,15 @@ class FakeMachine : public IMachine {
         if (startsRun) Run(exe);
         return startsRun ? 0 : 2;
     }
-    void KillProcessByPath(const std::wstring& path) override {
+    bool KillProcessByPath(const std::wstring& path) override {
         journal.push_back(L"kill " + path);
+        if (killsRefused) return !Running(path);
         for (const auto& p : std::vector<FakeProcess>(processes))
             if (SamePath(p.path, path)) End(p.pid);
+        return true;
+    }
+    std::wstring SystemErrorText(uint32_t code) override {
+        return L"system error " + std::to_wstring(code);
     }
     bool SamePath(const std::wstring& a, const std::wstring& b) override {
         return Canonical(a) == Canonical(b);
@@ -196,9 +204,11 @@ class FakeMachine : public IMachine {
     }
 };
 
-inline void FakeProcessSnapshot::Terminate(int index) {
+inline bool FakeProcessSnapshot::Terminate(int index) {
     machine_.journal.push_back(L"terminate " + list_.at(index).path);
+    if (machine_.killsRefused) return false;
     machine_.End(list_.at(index).pid);
+    return true;
 }
 
 inline void FakeProcessSnapshot::SetAffinity(int index, uint32_t mask) {

@@ -55,22 +55,32 @@ TEST_F(CheckCycleTest, EmptyListStillRunsTheSelfTestAndLooksForTheDialog) {
 
 // ---- a guarded pass keeps the cycle going ----
 
-TEST_F(CheckCycleTest, AFailureInsideAPassSkipsItsRestAndStillArmsTheOtherTimer) {
+TEST_F(CheckCycleTest, AFailureForOneServerNeverKeepsTheOthersFromBeingWatched) {
     struct Case {
         const char* what;
         void (*Break)(FakeMachine&, FakeCycleShell&);
         bool inCheckPass;
-        int16_t timeoutsAfter; // of the running server, for a failing timeout pass
+        bool laterServerVisited; // in a failing check pass: the running server was queried
+        int16_t timeoutsAfter;   // of the running server, after a failing timeout pass
+        const wchar_t* lostCell; // of the stopped server, after a failing check pass
     };
     const Case cases[] = {
+        // A translation that does not fit its numbers falls back to the built-in text.
         {"broken Lost text",
-         [](FakeMachine&, FakeCycleShell&) { Messages().Set(Msg::Lost, L"%s (%d)"); }, true, 0},
+         [](FakeMachine&, FakeCycleShell&) { Messages().Set(Msg::Lost, L"%s (%d)"); }, true, true,
+         0, L"Lost (2/2)"},
+        {"the first server's console fails",
+         [](FakeMachine& m, FakeCycleShell&) { m.titleThrowsFor = L"Live"; }, true, true, 0,
+         L"Lost (2/2)"},
+        // Without a snapshot nothing of the pass can be judged; the cycle still goes on.
         {"no process snapshot", [](FakeMachine& m, FakeCycleShell&) { m.snapshotThrows = true; },
-         true, 0},
+         true, false, 0, L"Lost (1/2)"},
         {"broken Timeout text",
-         [](FakeMachine&, FakeCycleShell&) { Messages().Set(Msg::Timeout, L"%d/%s"); }, false, 1},
+         [](FakeMachine&, FakeCycleShell&) { Messages().Set(Msg::Timeout, L"%d/%s"); }, false,
+         false, 1, nullptr},
         {"self-test evaluation fails",
-         [](FakeMachine&, FakeCycleShell& s) { s.evaluationThrows = true; }, false, 0},
+         [](FakeMachine&, FakeCycleShell& s) { s.evaluationThrows = true; }, false, false, 1,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,20 +88,27 @@ TEST_F(CheckCycleTest, AFailureInsideAPassSkipsItsRestAndStillArmsTheOtherTimer)
         list.Clear();
         machine = FakeMachine();
         shell = FakeCycleShell();
-        AddServer(L"Gone", L"C:\\a\\hlds.exe", false);
         AddServer(L"Live", L"C:\\b\\hlds.exe");
+        AddServer(L"Gone", L"C:\\a\\hlds.exe", false);
+        AddServer(L"Later", L"C:\\c\\hlds.exe");
         CheckPass(list, machine, shell); // a healthy check pass, so the timeout pass has work
         c.Break(machine, shell);
         shell.sent.clear();
         if (c.inCheckPass) {
             CheckPass(list, machine, shell);
-            EXPECT_TRUE(shell.sent.empty()) << "the server after the failure was visited";
+            EXPECT_EQ(!shell.sent.empty(), c.laterServerVisited);
+            if (c.laterServerVisited) {
+                EXPECT_EQ(shell.sent.back().port, 27017);
+            }
+            EXPECT_EQ(Cell(1, colProcessStatus), c.lostCell);
             EXPECT_TRUE(shell.timeOutTimer.enabled);
         } else {
             TimeoutPass(list, machine, shell);
             EXPECT_TRUE(shell.checkTimer.enabled);
-            EXPECT_EQ(list[1]->TimeoutCount, c.timeoutsAfter);
+            EXPECT_EQ(list[0]->TimeoutCount, c.timeoutsAfter);
+            EXPECT_EQ(list[2]->TimeoutCount, c.timeoutsAfter);
         }
+        Messages().ResetToBuiltIn();
     }
 }
 
@@ -138,15 +155,66 @@ TEST_F(CheckCycleTest, ServerSeenRunningThenLostIsLoggedAsProcessLost) {
     EXPECT_EQ(shell.log, std::vector<std::wstring>{L"Alpha: Restarting. Reason: Process lost"});
 }
 
-TEST_F(CheckCycleTest, FailedStartLooksLikeAStartAndIsRetriedAfterMoreMisses) {
-    machine.startsRun = false;
+TEST_F(CheckCycleTest, FailedStartIsLoggedWithTheSystemsReasonAndRetriedAfterMoreMisses) {
+    machine.startsRun = false; // the executable was moved away
     AddServer(L"Alpha", L"C:\\a\\hlds.exe", false);
     Cycles(3);
     EXPECT_EQ(machine.starts.size(), 1u);
-    EXPECT_EQ(shell.log.size(), 1u);
+    EXPECT_EQ(shell.log, (std::vector<std::wstring>{L"Alpha: Starting server",
+                                                    L"Alpha: Start failed: system error 2"}));
     Cycles(3);
     EXPECT_EQ(machine.starts.size(), 2u);
-    EXPECT_EQ(shell.log.back(), L"Alpha: Restarting. Reason: Process lost");
+    EXPECT_EQ(shell.log[2], L"Alpha: Restarting. Reason: Process lost");
+    EXPECT_EQ(shell.log[3], L"Alpha: Start failed: system error 2");
+}
+
+TEST_F(CheckCycleTest, AProcessThatCannotBeEndedIsNotJoinedByASecondCopy) {
+    AddServer(L"Hung", L"C:\\a\\hlds.exe");
+    list[0]->TimeoutCount = 10;
+    machine.killsRefused = true;
+    Cycle();
+    EXPECT_TRUE(machine.starts.empty());
+    EXPECT_EQ(machine.processes.size(), 1u);
+    EXPECT_EQ(shell.log, std::vector<std::wstring>{
+                             L"Hung: Not restarted: the running process could not be ended"});
+    EXPECT_EQ(list[0]->Restarts, 0);
+    machine.killsRefused = false; // the next timeout pass tries again
+    Cycle();
+    EXPECT_EQ(machine.starts.size(), 1u);
+    EXPECT_EQ(shell.log.back(), L"Hung: Restarting. Reason: No network response");
+}
+
+TEST_F(CheckCycleTest, AServerThatVanishesStopsWaitingForItsAnswer) {
+    AddServer(L"Alpha", L"C:\\a\\hlds.exe");
+    Cycles(3); // three unanswered queries
+    ASSERT_EQ(list[0]->TimeoutCount, 3);
+    machine.End(machine.processes[0].pid);
+    CheckPass(list, machine, shell);
+    EXPECT_FALSE(list[0]->QueryPending);
+    EXPECT_EQ(list[0]->TimeoutCount, 0);
+    TimeoutPass(list, machine, shell);
+    EXPECT_EQ(list[0]->TimeoutCount, 0);
+}
+
+TEST_F(CheckCycleTest, TimeoutRestartsSpendTheBudgetAndClearTheMisses) {
+    MaxStartCount = 1;
+    AddServer(L"Hung 1", L"C:\\a\\hlds.exe");
+    AddServer(L"Hung 2", L"C:\\b\\hlds.exe");
+    for (int i : {0, 1})
+        list[i]->TimeoutCount = 10;
+    CheckPass(list, machine, shell);
+    for (int i : {0, 1})
+        list[i]->LostCount = 1; // a miss counted meanwhile (the check pass cleared the old one)
+    TimeoutPass(list, machine, shell);
+    ASSERT_EQ(machine.starts.size(), 1u);
+    EXPECT_EQ(machine.starts[0].exe, L"C:\\a\\hlds.exe");
+    EXPECT_EQ(list[0]->LostCount, 0);
+    EXPECT_EQ(list[1]->LostCount, 1);
+    EXPECT_EQ(list[1]->Restarts, 0);
+    EXPECT_EQ(Cell(1, colNetworkStatus), L"Timeout (11/10)");
+    Cycle(); // a fresh budget
+    ASSERT_EQ(machine.starts.size(), 2u);
+    EXPECT_EQ(machine.starts[1].exe, L"C:\\b\\hlds.exe");
 }
 
 // ---- the start budget ----
