@@ -1,23 +1,11 @@
 #include "core/CheckCycleServer.h"
 
-#include <cstddef>
-
 #include "core/MessageTable.h"
 #include "core/QueryProtocol.h"
+#include "core/RecordText.h"
 #include "core/SettingsOptions.h"
 
 namespace stvx {
-
-namespace {
-
-template <size_t N> std::wstring FieldText(const char16_t (&field)[N]) {
-    std::wstring text;
-    for (size_t i = 0; i < N && field[i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(field[i]));
-    return text;
-}
-
-} // namespace
 
 std::wstring NameOf(const TServerRecord& Server) {
     return FieldText(Server.ServerName);

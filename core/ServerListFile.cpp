@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/RecordText.h"
+
 namespace stvx {
 
 namespace {
@@ -12,14 +14,6 @@ constexpr uint8_t kHighestPriority = spRealTime;
 
 std::wstring FullPath(const std::wstring& appDir, const std::wstring& fileName) {
     return appDir + (fileName.empty() ? ServerListFile : fileName);
-}
-
-// A text field up to its first zero and never beyond its end, whatever the file holds.
-template <size_t N> std::wstring FieldText(const char16_t (&field)[N]) {
-    std::wstring text;
-    for (size_t i = 0; i < N && field[i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(field[i]));
-    return text;
 }
 
 std::wstring WidenBytes(const std::string& bytes) {

@@ -17,6 +17,7 @@
 #include "core/CheckCycle.h"
 #include "platform/MachineWin.h"
 #include "core/CycleState.h"
+#include "core/RecordText.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "core/SettingsOptions.h"
 #include "process/uProcess.h"
@@ -70,7 +71,7 @@ struct NullShell : ICycleShell {
 
 void AddServer(TServerList& list, const std::wstring& exe, uint16_t port) {
     auto record = NewServerRecord();
-    exe.copy(reinterpret_cast<wchar_t*>(record->ExecutableFile), kExecutableChars - 1);
+    SetFieldText(record->ExecutableFile, exe);
     std::memcpy(record->IPAddress, "127.0.0.1", 9);
     record->Port = port;
     record->AffinityMask = kAnyCpu;

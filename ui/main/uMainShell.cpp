@@ -2,6 +2,7 @@
 // Windows shutting down, a second start, and the servers' console windows.
 #include "ui/main/uMain.h"
 
+#include "core/RecordText.h"
 #include "process/uProcess.h"
 #include "core/uTypes.h"
 
@@ -98,7 +99,7 @@ void TfrmStavrix::SetSelectedServersHidden(bool hide) {
         if (!lvServerList->Selected(i)) continue;
         TServerRecord* r = ServerList->Get(i);
         r->HideServer = hide ? 1 : 0;
-        HWND console = FindConsoleWindowByPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
+        HWND console = FindConsoleWindowByPath(FieldText(r->ExecutableFile));
         if (!console) continue;
         if (hide)
             ShowWindow(console, SW_HIDE);
@@ -123,8 +124,7 @@ void TfrmStavrix::SetAllServerConsolesShown(bool show) {
     for (int i = 0; i < ServerList->Count(); ++i) {
         const TServerRecord* r = ServerList->Get(i);
         if (show && r->HideServer) continue;
-        const int index =
-            processes.IndexOfPath(reinterpret_cast<const wchar_t*>(r->ExecutableFile));
+        const int index = processes.IndexOfPath(FieldText(r->ExecutableFile));
         if (index < 0) continue;
         HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID);
         if (!console) continue;

@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "core/RecordText.h"
 #include "core/ServerListFile.h"
 #include "platform/ServerListFileWin.h"
 #include "core/uTypes.h"
@@ -21,11 +22,6 @@ struct ServerSpec {
     std::wstring exe;
 };
 
-void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
-    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
-        field[i] = text[i];
-}
-
 std::wstring ParamsOf(const ServerSpec& s) {
     return L"+ip 127.0.0.1 -port " + std::to_wstring(s.port) + L" " + s.fakeOptions;
 }
@@ -34,9 +30,9 @@ void WriteServerList(const std::wstring& folder, const std::vector<ServerSpec>& 
     stvx::TServerList list;
     for (const ServerSpec& s : servers) {
         auto r = stvx::NewServerRecord();
-        CopyText(r->ServerName, stvx::kServerNameChars, s.name);
-        CopyText(r->ExecutableFile, stvx::kExecutableChars, s.exe);
-        CopyText(r->Parameters, stvx::kParametersChars, ParamsOf(s));
+        stvx::SetFieldText(r->ServerName, s.name);
+        stvx::SetFieldText(r->ExecutableFile, s.exe);
+        stvx::SetFieldText(r->Parameters, ParamsOf(s));
         r->AffinityMask = 1;
         list.Add(std::move(r));
     }

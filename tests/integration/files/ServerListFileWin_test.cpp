@@ -1,3 +1,4 @@
+#include "core/RecordText.h"
 #include "core/ServerListFile.h"
 #include "platform/ServerListFileWin.h"
 #include "tests/integration/files/TempFolder.h"
@@ -26,11 +27,10 @@ testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
            << "sizes " << a.size() << " and " << b.size() << ", first difference at " << i;
 }
 
-std::string RecordBytes(const std::u16string& name, uint16_t port) {
+std::string RecordBytes(const std::wstring& name, uint16_t port) {
     auto r = NewServerRecord();
-    std::memcpy(r->ServerName, name.data(), name.size() * 2);
-    const std::u16string params = u"-port " + std::u16string(1, char16_t(u'0' + port % 10));
-    std::memcpy(r->Parameters, params.data(), params.size() * 2);
+    SetFieldText(r->ServerName, name);
+    SetFieldText(r->Parameters, L"-port " + std::to_wstring(port % 10));
     std::memset(r->TaskSchedule, 0x11, sizeof r->TaskSchedule);
     r->Paused = 1;
     return std::string(reinterpret_cast<const char*>(r.get()), kRecord);
@@ -57,7 +57,7 @@ struct Fixture : testing::Test {
 using ServerListFileWin = Fixture;
 
 TEST_F(ServerListFileWin, MigratesTheOldListOnDisk) {
-    const std::string old = RecordBytes(u"a", 1) + RecordBytes(u"b", 2) + RecordBytes(u"c", 3);
+    const std::string old = RecordBytes(L"a", 1) + RecordBytes(L"b", 2) + RecordBytes(L"c", 3);
     WriteBytes(folder.Path(L"serverlist.dat"), old);
     TServerList list;
     LoadServerListAtStart(list, fs, folder.Dir(), Hooks());
@@ -82,7 +82,7 @@ TEST_F(ServerListFileWin, FirstStartWithoutAnyListCreatesAnEmptyOne) {
 }
 
 TEST_F(ServerListFileWin, WholeRecordsLoadAndSaveBackUnchanged) {
-    WriteBytes(List(), RecordBytes(u"a", 1) + RecordBytes(u"b", 2) + std::string(100, '\x55'));
+    WriteBytes(List(), RecordBytes(L"a", 1) + RecordBytes(L"b", 2) + std::string(100, '\x55'));
     TServerList list;
     LoadServerList(list, fs, folder.Dir(), L"", Hooks());
     ASSERT_EQ(list.Count(), 2);
@@ -135,7 +135,7 @@ const BlockCase kBlocks[] = {
 class ServerListFailedSave : public Fixture, public testing::WithParamInterface<BlockCase> {};
 
 TEST_P(ServerListFailedSave, LeavesThePreviousFileByteIdentical) {
-    const std::string before = RecordBytes(u"a", 1) + RecordBytes(u"b", 2);
+    const std::string before = RecordBytes(L"a", 1) + RecordBytes(L"b", 2);
     WriteBytes(List(), before);
     TServerList list;
     LoadServerList(list, fs, folder.Dir(), L"", Hooks());
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ServerListFailedSave, testing::ValuesIn(kBlocks
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ServerListFileWin, UnopenableOrFolderListLeavesTheListAlone) {
-    WriteBytes(List(), RecordBytes(u"a", 1));
+    WriteBytes(List(), RecordBytes(L"a", 1));
     TServerList list;
     list.Add(NewServerRecord());
     int clears = 0;

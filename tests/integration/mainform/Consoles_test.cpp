@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppDir.h"
+#include "core/RecordText.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "core/uTypes.h"
@@ -30,9 +31,7 @@ TEST(Consoles, SelectedServersAreHiddenAndShownAndTheListIsSaved) {
     ASSERT_TRUE(WaitVisible(console, true));
 
     auto record = stvx::NewServerRecord();
-    const std::wstring& exe = server.ExePath();
-    for (size_t i = 0; i < exe.size() && i < stvx::kExecutableChars - 1; ++i)
-        record->ExecutableFile[i] = exe[i];
+    stvx::SetFieldText(record->ExecutableFile, server.ExePath());
     stvx::ServerList->Add(std::move(record));
     form.lvServerList->AddRow(L"one");
     form.lvServerList->SetItemIndex(0);

@@ -18,6 +18,7 @@
 #include "core/CycleState.h"
 #include "core/MessageTable.h"
 #include "core/QueryProtocol.h"
+#include "core/RecordText.h"
 #include "core/SettingsOptions.h"
 
 namespace cyclefake {
@@ -251,11 +252,6 @@ class FakeCycleShell : public ICycleShell {
     }
 };
 
-template <size_t N> void SetField(char16_t (&field)[N], const std::wstring& text) {
-    std::fill(std::begin(field), std::end(field), u'\0');
-    std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
-}
-
 inline const std::string kSource(SourceQuery);
 inline const std::string kDetails(DetailsQuery);
 
@@ -276,9 +272,9 @@ class CheckCycleFixture : public ::testing::Test {
                              bool running = true) {
         auto record = NewServerRecord();
         const int n = list.Count();
-        SetField(record->ServerName, name);
-        SetField(record->ExecutableFile, exe);
-        SetField(record->Parameters, L"-game cstrike +port " + std::to_wstring(27015 + n));
+        SetFieldText(record->ServerName, name);
+        SetFieldText(record->ExecutableFile, exe);
+        SetFieldText(record->Parameters, L"-game cstrike +port " + std::to_wstring(27015 + n));
         const std::string ip = "10.0.0." + std::to_string(n + 1);
         std::copy(ip.begin(), ip.end(), record->IPAddress);
         record->Port = static_cast<uint16_t>(27015 + n);
