@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ServerListFileSystem.h"
+#include "core/ServerRows.h"
 #include "core/uTypes.h"
 
 namespace stvx {
@@ -18,8 +19,7 @@ inline const std::wstring OldServerListFile = L"serverlist.dat";
 
 // The texts of a loaded record's list-view row, in column order: name, IP address, port,
 // executable, priority name, process status, network status, map, players, restarts.
-constexpr int kServerRowColumns = 10;
-using TServerRow = std::array<std::wstring, kServerRowColumns>;
+using TServerRow = std::array<std::wstring, kServerListColumnCount>;
 
 // What the loader needs from outside the core. Called in the GUI thread during the load.
 struct TServerListLoadHooks {

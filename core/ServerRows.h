@@ -22,6 +22,9 @@ enum TServerColumn : int {
     colRestarts = 9,
 };
 
+// The list view's columns, the row texts of a loaded record and the saved column widths.
+constexpr int kServerListColumnCount = colRestarts + 1;
+
 class IServerRows {
   public:
     virtual ~IServerRows() = default;

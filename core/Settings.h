@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ServerRows.h"
 #include "core/SettingsOptions.h"
 #include "core/SettingsStore.h"
 
 namespace stvx {
-
-constexpr int kServerListColumnCount = 10;
 
 // The value of [Section] Key in FileName (relative to the program folder), at most 1023
 // characters; Default when the file, the section or the key is missing.

@@ -49,7 +49,7 @@ TServerListLoadHooks LoadHooks(TfrmStavrix& form) {
     hooks.ClearRows = [&form] { form.lvServerList->ClearRows(); };
     hooks.AddRow = [&form](int, const TServerRecord&, const TServerRow& row) {
         const int index = form.lvServerList->AddRow(row[0]);
-        for (int column = 1; column < kServerRowColumns; ++column)
+        for (int column = 1; column < kServerListColumnCount; ++column)
             form.lvServerList->SetCell(index, column, row[column]);
     };
     return hooks;

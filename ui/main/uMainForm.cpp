@@ -1,6 +1,9 @@
 // The main form's layout: menus, pages, list view, log memo, status bar and timers.
 #include <windows.h>
 
+#include <iterator>
+
+#include "core/ServerRows.h"
 #include "ui/main/uMain.h"
 
 namespace stvx {
@@ -19,6 +22,7 @@ constexpr ColumnSpec kServerColumns[] = {
     {L"Network Status", 110},  {L"Map", 100},       {L"Players", 65},
     {L"Restarts", 65},
 };
+static_assert(std::size(kServerColumns) == kServerListColumnCount);
 
 } // namespace
 

@@ -5,9 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "core/ServerRows.h"
+
 namespace {
 
 using mainform::Form;
+using stvx::kServerListColumnCount;
 
 TEST(ServerListView, TenColumnsWithTheirCaptionsAndWidths) {
     const struct {
@@ -20,8 +25,9 @@ TEST(ServerListView, TenColumnsWithTheirCaptionsAndWidths) {
         {L"Restarts", 65},
     };
     auto* lv = Form().lvServerList;
-    ASSERT_EQ(lv->ColumnCount(), 10);
-    for (int i = 0; i < 10; ++i) {
+    static_assert(std::size(expected) == kServerListColumnCount);
+    ASSERT_EQ(lv->ColumnCount(), kServerListColumnCount);
+    for (int i = 0; i < kServerListColumnCount; ++i) {
         EXPECT_EQ(lv->ColumnCaption(i), expected[i].caption) << i;
         EXPECT_EQ(lv->ColumnWidth(i), expected[i].width) << i;
     }

@@ -269,7 +269,7 @@ TEST(ServerListLoad, UnpausedServerShowsDashes) {
     LoadServerList(list, fs, kDir, L"", rows.Hooks());
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.rows[0][4], L"Normal");
-    for (int c = 5; c < kServerRowColumns; ++c)
+    for (int c = 5; c < kServerListColumnCount; ++c)
         EXPECT_EQ(rows.rows[0][c], L"-") << c;
 }
 
