@@ -1,34 +1,42 @@
-// A move-only owner for any handle kind: Traits says what "no handle" is and how one is
-// closed. Copying is forbidden; moving closes what the target held. The handle kinds
-// themselves (kernel objects, windows, sockets...) are defined beside their users.
+// The one move-only owner for every handle kind. Traits names the handle type (Handle),
+// what "no handle" is (invalid()) and how one is closed (close()); the Win32 traits live in
+// process/Handles.h. Copying is forbidden; moving leaves the source empty, and
+// move-assignment closes what the target held. This header needs no system header, so
+// the platform-free core may hold handles of its own kinds too.
 #pragma once
 
 #include <utility>
 
 namespace stvx {
 
-template <typename H, typename Traits> class Unique {
+template <typename Traits> class UniqueHandle {
   public:
-    Unique() = default;
-    explicit Unique(H h) : h_(h) {}
-    ~Unique() { reset(); }
-    Unique(const Unique&) = delete;
-    Unique& operator=(const Unique&) = delete;
-    Unique(Unique&& o) noexcept : h_(std::exchange(o.h_, Traits::invalid())) {}
-    Unique& operator=(Unique&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.h_, Traits::invalid()));
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle h) : h_(h) {}
+    ~UniqueHandle() { reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& o) noexcept : h_(o.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& o) noexcept {
+        if (this != &o) reset(o.release());
         return *this;
     }
-    H get() const { return h_; }
+
+    Handle get() const { return h_; }
     explicit operator bool() const { return h_ != Traits::invalid(); }
-    H release() { return std::exchange(h_, Traits::invalid()); }
-    void reset(H h = Traits::invalid()) {
-        if (h_ != Traits::invalid()) Traits::close(h_);
-        h_ = h;
+    // Gives the handle up without closing it.
+    Handle release() { return std::exchange(h_, Traits::invalid()); }
+    // Closes what is held (a failed close is not reported: nothing could be done about it)
+    // and takes h.
+    void reset(Handle h = Traits::invalid()) {
+        const Handle old = std::exchange(h_, h);
+        if (old != Traits::invalid()) Traits::close(old);
     }
 
   private:
-    H h_ = Traits::invalid();
+    Handle h_ = Traits::invalid();
 };
 
 } // namespace stvx

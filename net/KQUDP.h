@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "net/HiddenWindow.h"
-#include "net/UniqueSocket.h"
+#include "process/Handles.h"
 #include "net/WinsockSession.h"
 
 namespace stvx {

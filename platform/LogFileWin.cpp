@@ -2,39 +2,11 @@
 
 #include <windows.h>
 
-#include <utility>
-
 #include "core/AppDir.h"
+#include "process/Handles.h"
 
 namespace stvx {
 namespace {
-
-// Owns one file handle; closed on every path.
-class LogFileHandle {
-  public:
-    explicit LogFileHandle(HANDLE h) : h_(h) {}
-    LogFileHandle(LogFileHandle&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-    LogFileHandle& operator=(LogFileHandle&& o) noexcept {
-        if (this != &o) {
-            Close();
-            h_ = std::exchange(o.h_, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-    LogFileHandle(const LogFileHandle&) = delete;
-    LogFileHandle& operator=(const LogFileHandle&) = delete;
-    ~LogFileHandle() { Close(); }
-
-    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return h_; }
-
-  private:
-    void Close() {
-        if (Valid()) CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-    }
-    HANDLE h_;
-};
 
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -69,15 +41,15 @@ TLocalTime LocalTimeNow() {
 bool AppendLogFileAt(const std::wstring& appDir, const TLocalTime& now, const std::wstring& line) {
     if (!ForceFolder(LogFolderPath(appDir))) return false;
     // Others may read the file while a line is written, but not write it.
-    const LogFileHandle file(CreateFileW(LogFilePath(appDir, now).c_str(),
-                                         GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return false;
+    const UniqueFileHandle file(CreateFileW(LogFilePath(appDir, now).c_str(),
+                                            GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     // The full 64-bit length: a file of 4 GiB or more must not look empty or even when it
     // is neither.
     LARGE_INTEGER length{};
-    if (!SetFilePointerEx(file.Get(), LARGE_INTEGER{}, &length, FILE_END)) return false;
-    return WriteAll(file.Get(), LogAppendBytes(static_cast<uint64_t>(length.QuadPart), line));
+    if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &length, FILE_END)) return false;
+    return WriteAll(file.get(), LogAppendBytes(static_cast<uint64_t>(length.QuadPart), line));
 }
 
 void AppendLogFile(const std::wstring& line) {

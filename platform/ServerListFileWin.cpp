@@ -4,29 +4,13 @@
 
 #include <algorithm>
 
+#include "process/Handles.h"
+
 namespace stvx {
 
 namespace {
 
 constexpr DWORD kChunkBytes = 1 << 20;
-
-// Owns one file handle; closed on every path.
-class TFileHandle {
-  public:
-    explicit TFileHandle(HANDLE handle) : handle_(handle) {}
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    ~TFileHandle() { Close(); }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    void Close() {
-        if (Valid()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-  private:
-    HANDLE handle_;
-};
 
 // Reads up to `size` bytes; stops early at a short or failed read.
 std::string ReadUpTo(HANDLE file, uint64_t size) {
@@ -58,10 +42,10 @@ enum class TWriteOutcome { NotCreated, Failed, Written };
 
 // The whole new content, on the disk, under the temporary name.
 TWriteOutcome WriteReplacement(const std::wstring& temp, const std::string& data) {
-    TFileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return TWriteOutcome::NotCreated;
-    if (!WriteAll(file.Get(), data) || !FlushFileBuffers(file.Get())) return TWriteOutcome::Failed;
+    UniqueFileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return TWriteOutcome::NotCreated;
+    if (!WriteAll(file.get(), data) || !FlushFileBuffers(file.get())) return TWriteOutcome::Failed;
     return TWriteOutcome::Written;
 }
 
@@ -83,13 +67,13 @@ bool TWinListFileSystem::FileExists(const std::wstring& path) {
 
 TFileReadResult TWinListFileSystem::ReadWholeFile(const std::wstring& path) {
     TFileReadResult result;
-    TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return result;
+    UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return result;
     result.Opened = true;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0)
-        result.Data = ReadUpTo(file.Get(), static_cast<uint64_t>(size.QuadPart));
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+        result.Data = ReadUpTo(file.get(), static_cast<uint64_t>(size.QuadPart));
     return result;
 }
 

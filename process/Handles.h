@@ -1,36 +1,89 @@
-// Move-only owners for the kernel objects that process control opens. Copying is
-// forbidden; moving closes what the target held.
+// The Win32 handle kinds, each as traits for the one owner of core/UniqueHandle.h, with
+// the owner's name for each kind. This is the lowest Win32 layer: process/, net/,
+// platform/ and ui/ all take their owners from here.
 #pragma once
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include "core/UniqueHandle.h"
 
-namespace stvx::proc {
+namespace stvx {
 
-using stvx::Unique;
-
-// Process, thread and token handles: failure is a null handle.
+// Process, thread, token and other kernel objects whose opening reports failure as null.
 struct KernelHandleTraits {
-    static HANDLE invalid() { return nullptr; }
-    static void close(HANDLE h) { CloseHandle(h); }
+    using Handle = HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { CloseHandle(h); }
 };
-// CreateFileW reports failure as INVALID_HANDLE_VALUE, not null.
+// CreateFileW and CreateToolhelp32Snapshot report failure as INVALID_HANDLE_VALUE, not null.
 struct FileHandleTraits {
-    static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
-    static void close(HANDLE h) { CloseHandle(h); }
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle h) { CloseHandle(h); }
+};
+// FindFirstFileW: INVALID_HANDLE_VALUE, and FindClose, not CloseHandle.
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static Handle invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(Handle h) { FindClose(h); }
 };
 struct LibraryTraits {
-    static HMODULE invalid() { return nullptr; }
-    static void close(HMODULE h) { FreeLibrary(h); }
+    using Handle = HMODULE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { FreeLibrary(h); }
+};
+// Closing a socket also ends any asynchronous notification of it.
+struct SocketTraits {
+    using Handle = SOCKET;
+    static Handle invalid() { return INVALID_SOCKET; }
+    static void close(Handle h) { closesocket(h); }
+};
+struct ServiceHandleTraits {
+    using Handle = SC_HANDLE;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { CloseServiceHandle(h); }
+};
+struct WindowTraits {
+    using Handle = HWND;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DestroyWindow(h); }
+};
+struct MenuTraits {
+    using Handle = HMENU;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DestroyMenu(h); }
+};
+struct IconTraits {
+    using Handle = HICON;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DestroyIcon(h); }
+};
+struct FontTraits {
+    using Handle = HFONT;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { DeleteObject(h); }
+};
+struct HookTraits {
+    using Handle = HHOOK;
+    static Handle invalid() { return nullptr; }
+    static void close(Handle h) { UnhookWindowsHookEx(h); }
 };
 
-using UniqueKernelHandle = Unique<HANDLE, KernelHandleTraits>;
-using UniqueFileHandle = Unique<HANDLE, FileHandleTraits>;
-using UniqueLibrary = Unique<HMODULE, LibraryTraits>;
+using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
+using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
+using UniqueLibrary = UniqueHandle<LibraryTraits>;
+using UniqueSocket = UniqueHandle<SocketTraits>;
+using UniqueServiceHandle = UniqueHandle<ServiceHandleTraits>;
+using UniqueWindow = UniqueHandle<WindowTraits>;
+using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueFont = UniqueHandle<FontTraits>;
+using UniqueHook = UniqueHandle<HookTraits>;
 
 inline UniqueKernelHandle OpenProcessHandle(DWORD access, DWORD pid) {
     return UniqueKernelHandle(OpenProcess(access, FALSE, pid));
 }
 
-} // namespace stvx::proc
+} // namespace stvx

@@ -15,7 +15,7 @@ using GetModuleFileNameExWFn = DWORD(WINAPI*)(HANDLE Process, HMODULE Module, LP
 
 // psapi.dll, loaded once and kept for the program's lifetime.
 struct PsApi {
-    proc::UniqueLibrary library;
+    UniqueLibrary library;
     EnumProcessesFn enumProcesses = nullptr;
     GetModuleFileNameExWFn getModuleFileNameExW = nullptr;
 
@@ -45,7 +45,7 @@ namespace {
 bool ReadWithPsApi(DWORD ProcessID, std::wstring& Path) {
     const PsApi& api = LoadedPsApi();
     if (!api.getModuleFileNameExW) return false;
-    const proc::UniqueKernelHandle process = proc::OpenProcessHandle(kQueryAndRead, ProcessID);
+    const UniqueKernelHandle process = OpenProcessHandle(kQueryAndRead, ProcessID);
     if (!process) return false;
     // Wine counts the terminator within the size it is given and would cut a path of the
     // full length by one character; with one character of room more, both it and Windows
@@ -60,8 +60,8 @@ bool ReadWithPsApi(DWORD ProcessID, std::wstring& Path) {
 } // namespace
 
 bool ReadImagePathLimited(DWORD ProcessID, std::wstring& Path) {
-    const proc::UniqueKernelHandle process =
-        proc::OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION, ProcessID);
+    const UniqueKernelHandle process =
+        OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION, ProcessID);
     if (!process) return false;
     // Room for any path the system can report, so that a long one is cut here as the
     // psapi way cuts it rather than refused for want of space.

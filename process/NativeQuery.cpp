@@ -22,7 +22,7 @@ NtQuerySystemInformationFn ResolveNtQuery() {
     if (!ntdll) {
         // Every process has ntdll mapped; this path only exists for completeness. The
         // library stays loaded for the program's lifetime since its entry point does.
-        static proc::UniqueLibrary loaded(LoadLibraryW(L"ntdll.dll"));
+        static UniqueLibrary loaded(LoadLibraryW(L"ntdll.dll"));
         ntdll = loaded.get();
     }
     if (!ntdll) return nullptr;

@@ -79,8 +79,8 @@ void TProcessList::Terminate(int Index) const {
 }
 
 void TProcessList::SetAffinity(int Index, DWORD Mask) const {
-    const proc::UniqueKernelHandle process =
-        proc::OpenProcessHandle(PROCESS_SET_INFORMATION, GetItem(Index).ProcessID);
+    const UniqueKernelHandle process =
+        OpenProcessHandle(PROCESS_SET_INFORMATION, GetItem(Index).ProcessID);
     // A refused mask is silent; the check pass re-applies it every pass.
     if (process) SetProcessAffinityMask(process.get(), Mask);
 }

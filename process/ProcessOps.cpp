@@ -59,7 +59,7 @@ bool IsProcessRunning(const std::wstring& Path) {
 void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) {
     const DWORD pid = FindProcessIdByPath(Path);
     if (pid == 0) return;
-    const proc::UniqueKernelHandle process = proc::OpenProcessHandle(PROCESS_SET_INFORMATION, pid);
+    const UniqueKernelHandle process = OpenProcessHandle(PROCESS_SET_INFORMATION, pid);
     // Refusals are silent, as for every operation on a server's process.
     if (process) SetPriorityClass(process.get(), PriorityClassOf(Priority));
 }
@@ -67,7 +67,7 @@ void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority
 void SetProcessAffinityByPath(const std::wstring& Path, DWORD AffinityMask) {
     const DWORD pid = FindProcessIdByPath(Path);
     if (pid == 0) return;
-    const proc::UniqueKernelHandle process = proc::OpenProcessHandle(PROCESS_SET_INFORMATION, pid);
+    const UniqueKernelHandle process = OpenProcessHandle(PROCESS_SET_INFORMATION, pid);
     if (process) SetProcessAffinityMask(process.get(), AffinityMask);
 }
 

@@ -15,10 +15,10 @@ std::wstring UpperCase(std::wstring text) {
 
 // Access 0 with every sharing mode opens executables that are running or held open by
 // others, and needs no read right.
-proc::UniqueFileHandle OpenForIdentity(const std::wstring& path) {
-    return proc::UniqueFileHandle(
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+UniqueFileHandle OpenForIdentity(const std::wstring& path) {
+    return UniqueFileHandle(CreateFileW(path.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool SameFile(HANDLE a, HANDLE b) {
@@ -32,9 +32,9 @@ bool SameFile(HANDLE a, HANDLE b) {
 
 bool SamePath(const std::wstring& A, const std::wstring& B) {
     if (UpperCase(A) == UpperCase(B)) return true;
-    const proc::UniqueFileHandle a = OpenForIdentity(A);
+    const UniqueFileHandle a = OpenForIdentity(A);
     if (!a) return false;
-    const proc::UniqueFileHandle b = OpenForIdentity(B);
+    const UniqueFileHandle b = OpenForIdentity(B);
     if (!b) return false;
     return SameFile(a.get(), b.get());
 }

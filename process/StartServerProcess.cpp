@@ -37,8 +37,8 @@ DWORD StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params
                         PriorityClassOf(Priority), nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &created))
         return GetLastError();
-    const proc::UniqueKernelHandle process(created.hProcess);
-    const proc::UniqueKernelHandle thread(created.hThread);
+    const UniqueKernelHandle process(created.hProcess);
+    const UniqueKernelHandle thread(created.hThread);
     // Not examined: a mask the system refuses leaves the server on its default affinity.
     SetProcessAffinityMask(process.get(), AffinityMask);
     return 0;

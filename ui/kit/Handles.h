@@ -1,35 +1,14 @@
-// Move-only owners for the GUI handles the form layer creates. Copying is forbidden;
-// moving closes what the target held.
+// The form layer's names for the GUI handle owners; the owner and the traits themselves
+// are the program's one set (process/Handles.h).
 #pragma once
 
-#include <windows.h>
-
-#include "core/UniqueHandle.h"
+#include "process/Handles.h"
 
 namespace kit {
 
-using stvx::Unique;
-
-struct FontTraits {
-    static HFONT invalid() { return nullptr; }
-    static void close(HFONT h) { DeleteObject(h); }
-};
-struct MenuTraits {
-    static HMENU invalid() { return nullptr; }
-    static void close(HMENU h) { DestroyMenu(h); }
-};
-struct IconTraits {
-    static HICON invalid() { return nullptr; }
-    static void close(HICON h) { DestroyIcon(h); }
-};
-struct WindowTraits {
-    static HWND invalid() { return nullptr; }
-    static void close(HWND h) { DestroyWindow(h); }
-};
-
-using UniqueFont = Unique<HFONT, FontTraits>;
-using UniqueMenu = Unique<HMENU, MenuTraits>;
-using UniqueIcon = Unique<HICON, IconTraits>;
-using UniqueWindow = Unique<HWND, WindowTraits>;
+using stvx::UniqueFont;
+using stvx::UniqueIcon;
+using stvx::UniqueMenu;
+using stvx::UniqueWindow;
 
 } // namespace kit

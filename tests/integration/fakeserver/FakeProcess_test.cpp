@@ -111,7 +111,7 @@ TEST(ParameterLine, UnusableAddressEndsTheServerAtOnce) {
 }
 
 bool ProcessExists(DWORD pid, const wchar_t* exeName) {
-    UniqueHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    UniqueFileHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W e{};
     e.dwSize = sizeof e;
     for (BOOL ok = Process32FirstW(snap.get(), &e); ok; ok = Process32NextW(snap.get(), &e))

@@ -74,8 +74,8 @@ TEST(MachineWin, AnAbsurdTextLengthIsCappedAndTheTextStillRead) {
 TEST(MachineWin, ADialogThatDoesNotAnswerGivesNoTextAndDoesNotHoldTheCaller) {
     TMachineWin machine;
     HWND text = nullptr;
-    const proc::UniqueKernelHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    const proc::UniqueKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueKernelHandle created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     // The window's thread stops pumping messages, as a crashed server's thread does.
     std::thread owner([&] {
         const TestDialog dialog({L"never read"});

@@ -16,9 +16,8 @@ struct Files {
         other = dir + L"\\other.exe";
         missing = dir + L"\\missing.exe";
         for (const auto& path : {a, other}) {
-            const proc::UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                                          nullptr));
+            const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             EXPECT_TRUE(file);
         }
         EXPECT_TRUE(CreateHardLinkW(link.c_str(), a.c_str(), nullptr));
@@ -61,9 +60,8 @@ TEST(SamePath, Table) {
 TEST(SamePath, RunningAndOpenFilesAreCompared) {
     const Files f;
     // Held open without sharing by another handle, the file is still compared.
-    const proc::UniqueFileHandle held(CreateFileW(f.a.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                                  nullptr));
+    const UniqueFileHandle held(CreateFileW(f.a.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
     EXPECT_TRUE(SamePath(f.link, f.a));
     // Our own executable, mapped and running, under its short name.

@@ -56,7 +56,7 @@ class ServerUnderTest {
   private:
     uint16_t port_;
     std::optional<fakesrv::FakeInfo> info_;
-    proc::UniqueKernelHandle process_;
+    UniqueKernelHandle process_;
 };
 
 // The mask of the CPUs this process may run on (a new process inherits it).

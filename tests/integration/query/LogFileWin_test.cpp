@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppDir.h"
+#include "process/Handles.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 
 namespace stvx::test {
@@ -14,9 +15,8 @@ namespace {
 using namespace std::string_literals;
 
 std::string ReadAll(const std::wstring& path) {
-    fakesrv::UniqueHandle f(CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        0, nullptr));
+    UniqueFileHandle f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
     if (!f) return "<missing>";
     std::string data(GetFileSize(f.get(), nullptr), '\0');
     DWORD got = 0;
@@ -26,7 +26,7 @@ std::string ReadAll(const std::wstring& path) {
 }
 
 void WriteAll(const std::wstring& path, const std::string& bytes) {
-    fakesrv::UniqueHandle f(
+    UniqueFileHandle f(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD put = 0;
     ASSERT_TRUE(f &&
@@ -80,8 +80,8 @@ TEST_F(LogFileTest, AHeldFileIsLeftAloneSilently) {
         SCOPED_TRACE(c.name);
         const std::string before = ReadAll(January());
         {
-            fakesrv::UniqueHandle holder(CreateFileW(January().c_str(), c.access, c.share, nullptr,
-                                                     OPEN_EXISTING, 0, nullptr));
+            UniqueFileHandle holder(CreateFileW(January().c_str(), c.access, c.share, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(holder);
             EXPECT_EQ(AppendLogFileAt(AppFolder(), kJanuary, L"b"), c.written);
         }
