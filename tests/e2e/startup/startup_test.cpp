@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/support/win/TestIds.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
     HWND hwnd = MainWindow();
     EXPECT_FALSE(IsWindowVisible(hwnd));
     // The boss key is registered on that window; its message brings the program back.
-    PostMessageW(hwnd, WM_HOTKEY, 0xBDE3, 0);
+    PostMessageW(hwnd, WM_HOTKEY, stvx::test::kBossKeyId, 0);
     EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
     EndInstance(first);
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "process/Handles.h"
+#include "tests/support/win/TempFolder.h"
+
 namespace e2e {
 
 // A Unix path of the build (as CMake knows it) as a Windows path under Wine's Z: drive.
@@ -15,15 +18,12 @@ std::wstring HostPath(const char* unixPath);
 class ProgramFolder {
   public:
     ProgramFolder();
-    ~ProgramFolder();
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
 
-    const std::wstring& Path() const { return path_; } // ends with a backslash
-    std::wstring Exe() const { return path_ + L"stvx.exe"; }
+    const std::wstring& Path() const { return folder_.Dir(); } // ends with a backslash
+    std::wstring Exe() const { return folder_.Path(L"stvx.exe"); }
 
   private:
-    std::wstring path_;
+    stvx::test::TempFolder folder_;
 };
 
 // One started process; ended (TerminateProcess) when still running at destruction.
@@ -40,7 +40,7 @@ class Process {
     DWORD ExitCode() const { return exitCode_; }
 
   private:
-    HANDLE handle_ = nullptr;
+    stvx::UniqueKernelHandle handle_;
     DWORD id_ = 0;
     DWORD exitCode_ = STILL_ACTIVE;
 };

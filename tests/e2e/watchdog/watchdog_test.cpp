@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/support/win/TempFolder.h"
 #include "core/RecordText.h"
 #include "core/ServerListFile.h"
 #include "platform/ServerListFileWin.h"
@@ -60,15 +61,9 @@ std::wstring ReadLog(const std::wstring& folder) {
     GetLocalTime(&now);
     wchar_t name[32];
     swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
-    HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return L"";
-    std::string bytes(GetFileSize(h, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(h);
+    const std::string bytes = stvx::test::ReadBytes(folder + name);
     std::wstring text;
-    for (size_t i = 2; i + 1 < read; i += 2)
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
     return text;
 }

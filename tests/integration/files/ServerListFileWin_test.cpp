@@ -1,7 +1,7 @@
 #include "core/RecordText.h"
 #include "core/ServerListFile.h"
 #include "platform/ServerListFileWin.h"
-#include "tests/integration/files/TempFolder.h"
+#include "tests/support/win/TempFolder.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 #include "platform/SettingsStoreWin.h"
-#include "tests/integration/files/TempFolder.h"
+#include "tests/support/win/TempFolder.h"
 
 #include <gtest/gtest.h>
 

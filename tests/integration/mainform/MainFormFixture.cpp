@@ -16,18 +16,6 @@ stvx::TfrmStavrix& Form() {
     return *form;
 }
 
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount64() < end);
-}
-
 std::wstring IniValue(const wchar_t* key) {
     wchar_t buf[256] = {};
     GetPrivateProfileStringW(L"STVX", key, L"", buf, 256, (stvx::AppDir + L"stvx.ini").c_str());

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "ui/kit/Application.h"
+#include "tests/support/win/Pump.h"
 #include "ui/main/uMain.h"
 
 namespace mainform {
@@ -13,7 +14,9 @@ namespace mainform {
 stvx::TfrmStavrix& Form();
 
 // Dispatches waiting messages for about `ms` milliseconds.
-void Pump(DWORD ms = 50);
+inline void Pump(DWORD ms = 50) {
+    stvx::test::PumpFor(ms);
+}
 
 // Value of [STVX] key in the settings file beside the test program ("" when missing).
 std::wstring IniValue(const wchar_t* key);

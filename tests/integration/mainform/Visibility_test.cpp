@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/win/TestIds.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void Enter(State s) {
     auto& f = Form();
     f.ctiTrayClick(nullptr); // on screen
     if (s == State::InTray) SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    if (s == State::Hidden) SendMessageW(f.Handle(), WM_HOTKEY, 0xBDE3, 0);
+    if (s == State::Hidden) SendMessageW(f.Handle(), WM_HOTKEY, stvx::test::kBossKeyId, 0);
     ASSERT_EQ(Current(), s);
 }
 
@@ -48,7 +49,7 @@ void CloseBox() {
     SendMessageW(Form().Handle(), WM_CLOSE, 0, 0);
 }
 void BossKey() {
-    SendMessageW(Form().Handle(), WM_HOTKEY, 0xBDE3, 0);
+    SendMessageW(Form().Handle(), WM_HOTKEY, stvx::test::kBossKeyId, 0);
 }
 void TrayClick() {
     Form().ctiTrayClick(Form().ctiTray);

@@ -1,36 +1,16 @@
-// Test helpers: a message pump for the test thread and a socket component whose handlers
-// record what they are given.
+// A socket component whose handlers record what they are given.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/KQUDP.h"
+#include "tests/support/win/Pump.h"
 
 namespace stvx::test {
-
-// Dispatches the thread's messages until done() holds or timeoutMs have passed.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount64() - start >= timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-inline void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
 
 struct Datagram {
     std::string ip;

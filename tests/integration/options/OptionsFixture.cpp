@@ -3,6 +3,7 @@
 #include "ui/kit/Application.h"
 #include "core/SettingsOptions.h"
 #include "core/uTypes.h"
+#include "tests/support/win/ProgramState.h"
 
 namespace stvx::test {
 namespace {
@@ -19,9 +20,7 @@ kit::UniqueWindow TopLevelWindow() {
 
 void OptionsTest::SetUp() {
     kit::InitControls();
-    RestoreDefaultOptions();
-    BossKeyRegistered = false;
-    ServerList = std::make_unique<TServerList>();
+    ResetProgramState();
     kit::Application::Instance().SetShowMainForm(true);
     mainWindow_ = TopLevelWindow();
     otherWindow_ = TopLevelWindow();
@@ -42,9 +41,7 @@ void OptionsTest::TearDown() {
     dialog_->Destroy();
     UnregisterHotKey(mainWindow_.get(), kBossHotKeyId);
     UnregisterHotKey(otherWindow_.get(), kHeldId);
-    BossKeyHost = {};
-    BossKeyRegistered = false;
-    ServerList.reset();
+    ResetProgramState();
 }
 
 bool OptionsTest::Taken(uint16_t value) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 
 #include "core/AnswerHandler.h"
 #include "core/CycleState.h"
@@ -12,33 +11,11 @@
 #include "core/SelfTest.h"
 #include "platform/SelfTestSocketWin.h"
 #include "platform/WinParamPlatform.h"
+#include "tests/support/core/FakeRows.h"
+#include "tests/support/win/Pump.h"
 
 namespace stvx::test {
 namespace {
-
-// Dispatches the thread's messages until done() holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-        if (done()) return true;
-        if (GetTickCount64() - start >= timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-struct Rows : IServerRows {
-    std::map<std::pair<int, int>, std::wstring> cells;
-    void SetCell(int row, int column, const std::wstring& text) override {
-        cells[{row, column}] = text;
-    }
-    std::wstring Cell(int row, int column) const override {
-        const auto it = cells.find({row, column});
-        return it == cells.end() ? L"" : it->second;
-    }
-};
 
 struct Status : IStatusText {
     std::wstring text;
@@ -60,7 +37,7 @@ class QueryShell {
     }
 
     TServerList servers;
-    Rows rows;
+    FakeRows rows;
     Status status;
     std::unique_ptr<TKQUDP> udp;
     KQUDPQuerySocket socket{udp, [this] { return MakeSocket(); }};
@@ -108,7 +85,7 @@ TEST(QueryFakeServer, EachKindOfServerIsRecognised) {
         return true;
     };
     EXPECT_TRUE(PumpUntil(allAnswered));
-    PumpUntil([] { return false; }, 300); // a second answer may follow the first
+    PumpFor(300); // a second answer may follow the first
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         const int row = static_cast<int>(i);

@@ -7,6 +7,7 @@
 
 #include "core/CycleState.h"
 #include "tests/unit/core/QueryAnswerBytes.h"
+#include "tests/support/core/ProgramState.h"
 #include "tests/unit/core/QueryFakes.h"
 #include "core/QueryProtocol.h"
 #include "core/SelfTest.h"
@@ -32,9 +33,7 @@ class AnswerHandlerTest : public ::testing::Test {
         Add("192.168.0.10", 27016);
         Add("10.0.0.5", 27015);
         SortServerIndex(servers);
-        SelfTestPending = false;
-        SelfTestFailures = 0;
-        ChallengesAnswered.clear();
+        ResetCoreState();
     }
     TServerRecord& Add(const char* ip, uint16_t port) {
         auto r = NewServerRecord();

@@ -1,5 +1,4 @@
-// A fake machine and a fake form for whole check cycles: processes, console windows, the
-// fatal-error dialog, datagrams, rows, log and timers are all in memory.
+// Whole check cycles over the fake machine and the fake main form (tests/support).
 #pragma once
 
 #include "core/CheckCycle.h"
@@ -7,250 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwctype>
-#include <map>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/CycleState.h"
 #include "core/MessageTable.h"
 #include "core/QueryProtocol.h"
 #include "core/RecordText.h"
 #include "core/SettingsOptions.h"
+#include "tests/support/core/FakeCycleShell.h"
+#include "tests/support/core/FakeMachine.h"
+#include "tests/support/core/ProgramState.h"
 
 namespace cyclefake {
 
 using namespace stvx;
-
-inline std::wstring Lower(std::wstring s) {
-    for (auto& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
-}
-
-class FakeRows : public IServerRows {
-  public:
-    void SetCell(int row, int column, const std::wstring& text) override {
-        cells[{row, column}] = text;
-    }
-    std::wstring Cell(int row, int column) const override {
-        const auto it = cells.find({row, column});
-        return it == cells.end() ? L"" : it->second;
-    }
-    std::map<std::pair<int, int>, std::wstring> cells;
-};
-
-struct FakeProcess {
-    std::wstring path;
-    uint32_t pid;
-};
-
-struct StartCall {
-    std::wstring exe, params;
-    TServerPriority priority;
-    bool hide;
-    uint32_t mask;
-};
-
-struct Datagram {
-    std::string data, host;
-    int port;
-};
-
-struct TimerState {
-    bool enabled = false;
-    uint32_t interval = 0;
-};
-
-class FakeMachine;
-
-class FakeProcessSnapshot : public IProcessSnapshot {
-  public:
-    FakeProcessSnapshot(FakeMachine& machine, std::vector<FakeProcess> list)
-        : machine_(machine), list_(std::move(list)) {}
-    int IndexOfPath(const std::wstring& path) const override {
-        for (size_t i = 0; i < list_.size(); ++i)
-            if (Lower(list_[i].path) == Lower(path)) return static_cast<int>(i);
-        return -1;
-    }
-    uint32_t ProcessId(int index) const override { return list_.at(index).pid; }
-    bool Terminate(int index) override;
-    void SetAffinity(int index, uint32_t mask) override;
-
-  private:
-    FakeMachine& machine_;
-    std::vector<FakeProcess> list_;
-};
-
-class FakeConsoleSnapshot : public IConsoleSnapshot {
-  public:
-    explicit FakeConsoleSnapshot(std::map<uint32_t, TWindowId> windows)
-        : windows_(std::move(windows)) {}
-    TWindowId WindowOfProcess(uint32_t pid) const override {
-        const auto it = windows_.find(pid);
-        return it == windows_.end() ? 0 : it->second;
-    }
-
-  private:
-    std::map<uint32_t, TWindowId> windows_;
-};
-
-inline constexpr TWindowId kDialog = 900;
-
-class FakeMachine : public IMachine {
-  public:
-    // The machine.
-    std::vector<FakeProcess> processes;
-    std::map<uint32_t, TWindowId> consoles;
-    uint32_t nextPid = 100;
-    bool startsRun = true; // a started server keeps running
-    struct Dialog {
-        std::wstring processPath;
-        std::vector<std::wstring> statics; // direct "Static" children, in order
-        bool open = true;
-    };
-    std::optional<Dialog> dialog;
-    std::map<std::wstring, std::wstring> aliases; // lower-case short name -> long name
-    bool snapshotThrows = false;
-    bool killsRefused = false;   // the system refuses to end any process
-    std::wstring titleThrowsFor; // a console title that fails with an exception
-
-    // What the cycle did.
-    std::vector<std::wstring> journal;
-    std::vector<StartCall> starts;
-    int dialogSearches = 0;
-
-    uint32_t Run(const std::wstring& path) {
-        processes.push_back({path, nextPid});
-        consoles[nextPid] = 500 + nextPid;
-        return nextPid++;
-    }
-    bool Running(const std::wstring& path) const {
-        return std::any_of(processes.begin(), processes.end(),
-                           [&](const FakeProcess& p) { return Lower(p.path) == Lower(path); });
-    }
-    void End(uint32_t pid) {
-        std::erase_if(processes, [&](const FakeProcess& p) { return p.pid == pid; });
-        consoles.erase(pid);
-    }
-    bool DialogOpen() const { return dialog && dialog->open; }
-
-    std::unique_ptr<IProcessSnapshot> TakeProcessSnapshot() override {
-        if (snapshotThrows) throw std::runtime_error("no snapshot");
-        return std::make_unique<FakeProcessSnapshot>(*this, processes);
-    }
-    std::unique_ptr<IConsoleSnapshot> TakeConsoleSnapshot() override {
-        return std::make_unique<FakeConsoleSnapshot>(consoles);
-    }
-
-    TWindowId FindFatalErrorDialog() override {
-        ++dialogSearches;
-        return DialogOpen() ? kDialog : 0;
-    }
-    std::wstring WindowProcessPath(TWindowId wnd) override {
-        return wnd == kDialog && dialog ? dialog->processPath : L"";
-    }
-    TWindowId NextStaticChild(TWindowId parent, TWindowId after) override {
-        if (parent != kDialog || !dialog) return 0;
-        const size_t next = after == 0 ? 0 : after - kDialog;
-        return next < dialog->statics.size() ? kDialog + next + 1 : 0;
-    }
-    int WindowTextLength(TWindowId wnd) override {
-        return static_cast<int>(WindowText(wnd).size());
-    }
-    std::wstring WindowText(TWindowId wnd) override {
-        if (!dialog || wnd <= kDialog || wnd > kDialog + dialog->statics.size()) return L"";
-        return dialog->statics[wnd - kDialog - 1];
-    }
-    void CloseWindow(TWindowId wnd) override {
-        journal.push_back(L"close " + std::to_wstring(wnd));
-        if (wnd == kDialog && dialog) dialog->open = false;
-    }
-
-    void SetWindowTitle(TWindowId wnd, const std::wstring& title) override {
-        if (title == titleThrowsFor) throw std::runtime_error("title");
-        journal.push_back(L"title " + std::to_wstring(wnd) + L" " + title);
-    }
-    void HideWindow(TWindowId wnd) override { journal.push_back(L"hide " + std::to_wstring(wnd)); }
-
-    uint32_t StartServerProcess(const std::wstring& exe, const std::wstring& params,
-                                TServerPriority priority, bool hide, uint32_t mask) override {
-        journal.push_back(L"start " + exe);
-        starts.push_back({exe, params, priority, hide, mask});
-        if (startsRun) Run(exe);
-        return startsRun ? 0 : 2;
-    }
-    bool KillProcessByPath(const std::wstring& path) override {
-        journal.push_back(L"kill " + path);
-        if (killsRefused) return !Running(path);
-        for (const auto& p : std::vector<FakeProcess>(processes))
-            if (SamePath(p.path, path)) End(p.pid);
-        return true;
-    }
-    std::wstring SystemErrorText(uint32_t code) override {
-        return L"system error " + std::to_wstring(code);
-    }
-    bool SamePath(const std::wstring& a, const std::wstring& b) override {
-        return Canonical(a) == Canonical(b);
-    }
-    void Sleep(uint32_t ms) override { journal.push_back(L"sleep " + std::to_wstring(ms)); }
-
-  private:
-    std::wstring Canonical(const std::wstring& path) const {
-        const auto it = aliases.find(Lower(path));
-        return it == aliases.end() ? Lower(path) : Lower(it->second);
-    }
-};
-
-inline bool FakeProcessSnapshot::Terminate(int index) {
-    machine_.journal.push_back(L"terminate " + list_.at(index).path);
-    if (machine_.killsRefused) return false;
-    machine_.End(list_.at(index).pid);
-    return true;
-}
-
-inline void FakeProcessSnapshot::SetAffinity(int index, uint32_t mask) {
-    machine_.journal.push_back(L"affinity " + list_.at(index).path + L" " + std::to_wstring(mask));
-}
-
-// The main form's side: what the cycle sent, showed, logged and armed.
-class FakeCycleShell : public ICycleShell {
-  public:
-    bool evaluationThrows = false;
-
-    std::vector<Datagram> sent;
-    std::vector<std::wstring> log;
-    FakeRows rows;
-    int selfTestsSent = 0;
-    int selfTestsEvaluated = 0;
-    TimerState checkTimer, timeOutTimer;
-
-    void SendDatagram(const std::string& data, const std::string& host, int port) override {
-        sent.push_back({data, host, port});
-    }
-    void SendSelfTest() override { ++selfTestsSent; }
-    void EvaluateSelfTest() override {
-        ++selfTestsEvaluated;
-        if (evaluationThrows) throw std::runtime_error("socket");
-    }
-
-    IServerRows& Rows() override { return rows; }
-    void AddServerLog(const std::wstring& name, const std::wstring& message) override {
-        log.push_back(name + L": " + message);
-    }
-
-    void DisableTimer(TCycleTimer timer) override { Timer(timer).enabled = false; }
-    void ArmTimer(TCycleTimer timer, uint32_t ms) override {
-        Timer(timer).interval = ms;
-        Timer(timer).enabled = true;
-    }
-    TimerState& Timer(TCycleTimer timer) {
-        return timer == TCycleTimer::Check ? checkTimer : timeOutTimer;
-    }
-};
+using namespace stvx::test;
 
 inline const std::string kSource(SourceQuery);
 inline const std::string kDetails(DetailsQuery);
@@ -260,12 +30,7 @@ class CheckCycleFixture : public ::testing::Test {
   protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
-    static void Reset() {
-        RestoreDefaultOptions();
-        Messages().ResetToBuiltIn();
-        StartsThisCycle = 0;
-        SelfTestPending = false;
-    }
+    static void Reset() { ResetCoreState(); }
 
     // A server at 10.0.0.<n+1>:27015+n, running unless told otherwise.
     TServerRecord& AddServer(const std::wstring& name, const std::wstring& exe,

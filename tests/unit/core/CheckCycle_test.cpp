@@ -312,7 +312,7 @@ TEST_F(CheckCycleTest, QueryFollowsTheLastAnswerAndRecentTimeouts) {
         server.TimeoutCount = c.timeouts;
         CheckPass(list, machine, shell);
         std::vector<std::string> sent;
-        for (const Datagram& d : shell.sent) {
+        for (const SentDatagram& d : shell.sent) {
             EXPECT_EQ(d.host, "10.0.0.1");
             EXPECT_EQ(d.port, 27015);
             sent.push_back(d.data);

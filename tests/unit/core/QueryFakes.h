@@ -1,31 +1,15 @@
-// Fakes of the main form's rows, socket and status bar for the query tests.
+// Fakes of the main form's socket and status bar for the query tests; its rows are the
+// shared fake (tests/support).
 #pragma once
 
-#include <map>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/QuerySocket.h"
-#include "core/ServerRows.h"
+#include "tests/support/core/FakeRows.h"
 
 namespace stvx::test {
-
-struct FakeRows : IServerRows {
-    std::map<std::pair<int, int>, std::wstring> cells;
-    int writes = 0;
-    bool fail = false;
-    void SetCell(int row, int column, const std::wstring& text) override {
-        if (fail) throw std::runtime_error("row");
-        ++writes;
-        cells[{row, column}] = text;
-    }
-    std::wstring Cell(int row, int column) const override {
-        const auto it = cells.find({row, column});
-        return it == cells.end() ? L"" : it->second;
-    }
-};
 
 struct FakeSocket : IQuerySocket {
     struct Sent {

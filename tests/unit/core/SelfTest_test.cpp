@@ -4,6 +4,7 @@
 
 #include "core/AnswerHandler.h"
 #include "core/CycleState.h"
+#include "tests/support/core/ProgramState.h"
 #include "tests/unit/core/QueryFakes.h"
 
 namespace stvx::test {
@@ -11,10 +12,7 @@ namespace {
 
 class SelfTestTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SelfTestPending = false;
-        SelfTestFailures = 0;
-    }
+    void SetUp() override { ResetCoreState(); }
     // One cycle: the check pass sends, the echo may come back, the timeout pass evaluates.
     void Cycle(bool echoed) {
         SelfTestPending = true;

@@ -7,36 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/core/FakeIniStore.h"
+
 using namespace stvx;
+using stvx::test::FakeIniStore;
 
 namespace {
-
-// One ini file per name; keys in [section]. Writes are also logged in order.
-struct FakeIni : IIniStore {
-    std::map<std::tuple<std::wstring, std::wstring, std::wstring>, std::wstring> values;
-    std::map<std::wstring, bool> exists;
-    std::vector<std::pair<std::wstring, std::wstring>> writes;
-
-    std::wstring ReadString(const std::wstring& section, const std::wstring& key,
-                            const std::wstring& def, const std::wstring& file) override {
-        auto it = values.find({file, section, key});
-        return it == values.end() ? def : it->second;
-    }
-    void WriteString(const std::wstring& section, const std::wstring& key,
-                     const std::wstring& value, const std::wstring& file) override {
-        EXPECT_EQ(section, L"STVX");
-        EXPECT_EQ(file, L"stvx.ini");
-        writes.emplace_back(key, value);
-        values[{file, section, key}] = value;
-        exists[file] = true;
-    }
-    bool FileExists(const std::wstring& file) override { return exists[file]; }
-
-    void Store(const std::wstring& key, const std::wstring& value) {
-        values[{L"stvx.ini", L"STVX", key}] = value;
-        exists[L"stvx.ini"] = true;
-    }
-};
 
 struct FakeTimer : ITimerPeriod {
     std::vector<std::wstring> calls;
@@ -64,7 +40,7 @@ class SettingsTest : public testing::Test {
     void SetUp() override { RestoreDefaultSettings(); }
     void TearDown() override { RestoreDefaultSettings(); }
     void Load() { LoadSettings(ini, timer, window); }
-    FakeIni ini;
+    FakeIniStore ini;
     FakeTimer timer;
     FakeWindow window;
 };
@@ -182,7 +158,7 @@ TEST_F(SettingsTest, BoostFollowsTheLoadedSettings) {
     const Case cases[] = {{L"0", L"1", {}}, {L"1", L"3", {L"begin 4"}}, {L"1", L"1", {L"begin 1"}}};
     for (const Case& c : cases) {
         RestoreDefaultSettings();
-        FakeIni file;
+        FakeIniStore file;
         FakeTimer t;
         file.Store(L"EnableBoost", c.enable);
         file.Store(L"BoostLevel", c.level);
@@ -292,7 +268,7 @@ TEST_F(SettingsTest, OptionsDialogOkMovesTheBoostPeriod) {
     for (const Case& c : cases) {
         EnableBoost = c.boostBefore;
         BoostLevel = c.levelBefore;
-        FakeIni file;
+        FakeIniStore file;
         FakeTimer t;
         ApplyOptionsDialogResult({9, 3, 12, 7, true, 0x0241, c.boostAfter, c.item}, t, file);
         EXPECT_EQ(t.calls, c.calls) << c.item;

@@ -1,4 +1,5 @@
-// A fresh, empty folder under the temporary folder, removed with its files at the end.
+// A fresh, empty folder under the temporary folder, removed with everything in it at the
+// end; the program folder of a test, and the place of its files.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@ namespace stvx::test {
 
 class TempFolder {
   public:
+    // Throws std::runtime_error when the folder cannot be made.
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,6 +21,10 @@ class TempFolder {
   private:
     std::wstring dir_;
 };
+
+// Removes Folder (with a trailing backslash) and everything in it, read-only files too;
+// whatever cannot be removed stays.
+void RemoveTree(const std::wstring& Folder);
 
 std::string ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::string& bytes);
