@@ -55,6 +55,9 @@ class Control : public Component {
     // WM_COMMAND and WM_NOTIFY of this control, dispatched by the form.
     virtual void Command(WORD) {}
     virtual void Notify(NMHDR*, LRESULT&) {}
+    // WM_CTLCOLORSTATIC of this control: a brush to paint it with, or nullptr for the
+    // system's colours.
+    virtual HBRUSH ColorFor(HDC) { return nullptr; }
 
   protected:
     HWND hwnd_ = nullptr;

@@ -229,6 +229,13 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_NOTIFY:
         return OnNotify(reinterpret_cast<NMHDR*>(lp));
+    case WM_CTLCOLORSTATIC: {
+        auto it = controls_.find(reinterpret_cast<HWND>(lp));
+        if (it == controls_.end()) break;
+        if (HBRUSH brush = it->second->ColorFor(reinterpret_cast<HDC>(wp)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
+    }
     case WM_TIMER: {
         auto it = timers_.find(wp);
         if (it != timers_.end()) it->second->Tick();

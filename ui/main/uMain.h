@@ -69,6 +69,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void ctiTrayClick(kit::Component* sender);
     void ApplicationEvents1Minimize();
     void menuExitClick(kit::Component* sender);
+    void menuAboutClick(kit::Component* sender);
     void menuShowServerClick(kit::Component* sender);
     void WMSecondInstance();
     void WMQueryEndSession(LRESULT& result);

@@ -45,7 +45,7 @@ void TfrmStavrix::CreateMenus() {
         menuSettings->Add(L"menuOptions", L"&Options...", [this](auto* s) { menuOptionsClick(s); });
 
     menuHelp = MainMenu1->Add(L"menuHelp", L"&Help");
-    menuAbout = menuHelp->Add(L"menuAbout", L"&About...");
+    menuAbout = menuHelp->Add(L"menuAbout", L"&About...", [this](auto* s) { menuAboutClick(s); });
     SetMainMenu(MainMenu1);
 }
 

@@ -3,8 +3,9 @@
 #include "ui/main/uMain.h"
 
 #include "core/RecordText.h"
-#include "process/uProcess.h"
 #include "core/uTypes.h"
+#include "process/uProcess.h"
+#include "ui/dialogs/uAbout.h"
 
 namespace stvx {
 namespace {
@@ -59,6 +60,11 @@ void TfrmStavrix::WMQueryEndSession(LRESULT& result) {
 // go back to only hiding the window, or the next click ends the watchdog.
 void TfrmStavrix::WMEndSession(bool ending) {
     if (!ending) FExiting = false;
+}
+
+// Help > About...: the box's result is of no interest.
+void TfrmStavrix::menuAboutClick(kit::Component*) {
+    if (frmAbout) frmAbout->ShowModal();
 }
 
 void TfrmStavrix::WMSecondInstance() {
