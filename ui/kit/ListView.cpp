@@ -131,6 +131,13 @@ void ListView::Notify(NMHDR* hdr, LRESULT&) {
     case NM_DBLCLK:
         if (OnDblClick) OnDblClick(this);
         break;
+    case LVN_ITEMCHANGED: {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(hdr);
+        const bool selectionChanged = (change->uChanged & LVIF_STATE) &&
+                                      ((change->uOldState ^ change->uNewState) & LVIS_SELECTED);
+        if (selectionChanged && OnSelectItem) OnSelectItem(this);
+        break;
+    }
     case NM_RCLICK:
         if (popup_) {
             POINT pt;

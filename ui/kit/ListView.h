@@ -49,6 +49,8 @@ class ListView : public Control {
 
     void Notify(NMHDR* hdr, LRESULT& result) override;
     NotifyEvent OnDblClick;
+    // A row became selected or lost its selection (by the user or the program).
+    NotifyEvent OnSelectItem;
 
   private:
     PopupMenu* popup_ = nullptr;

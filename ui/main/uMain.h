@@ -102,6 +102,8 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void SaveServerList(const std::wstring& fileName = ServerListFile);
     void lvServerListColumnResize(kit::Component* sender, int columnIndex);
     void menuOptionsClick(kit::Component* sender);
+    // The current server's four task entries in the task list dialog.
+    void menuTaskScheduleClick(kit::Component* sender);
     static IIniStore& Ini();
     static ITimerPeriod& TimerPeriod();
 

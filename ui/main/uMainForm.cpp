@@ -54,7 +54,8 @@ void TfrmStavrix::CreatePopupMenus() {
     menuPauseServer = ListViewMenu->Add(L"menuPauseServer", L"&Pause Monitor");
     menuPauseServer->SetDefault(true);
     menuUnpauseServer = ListViewMenu->Add(L"menuUnpauseServer", L"Un&pause Monitor");
-    menuTaskSchedule = ListViewMenu->Add(L"menuTaskSchedule", L"&Task schedule...");
+    menuTaskSchedule = ListViewMenu->Add(L"menuTaskSchedule", L"&Task schedule...",
+                                         [this](auto* s) { menuTaskScheduleClick(s); });
     menuZeroRestarts = ListViewMenu->Add(L"menuZeroRestarts", L"&Zero Restarts");
     Separator1 = ListViewMenu->Add(L"Separator1", L"-");
     menuEditServer = ListViewMenu->Add(L"menuEditServer", L"&Edit Server...");

@@ -1,0 +1,147 @@
+// "Task schedule..." of the server list: the current server's entries in the dialog,
+// merged back and saved on OK, untouched on Cancel.
+#include "tests/integration/taskschedule/TaskScheduleFixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/AppDir.h"
+#include "core/ServerListFile.h"
+#include "core/uTypes.h"
+#include "tests/integration/mainform/MainFormFixture.h"
+
+namespace taskschedule {
+namespace {
+
+using stvx::TTaskScheduleItem;
+
+std::wstring ListFilePath() {
+    return stvx::AppDir + stvx::ServerListFile;
+}
+
+std::vector<char> ListFileBytes() {
+    std::ifstream in(std::filesystem::path(ListFilePath()), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TaskScheduleCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& form = mainform::Form();
+        List();
+        DeleteFileW(ListFilePath().c_str());
+        // Entries the task timer leaves alone (all disabled), one needing a correction.
+        auto record = stvx::NewServerRecord();
+        for (int k = 0; k < stvx::kTaskCount; ++k) {
+            TTaskScheduleItem& e = record->TaskSchedule[k];
+            e.DateType = static_cast<uint8_t>(k);
+            e.Year = 2031;
+            e.Month = 5;
+            e.Day = static_cast<uint8_t>(k + 1);
+            e.Hour = static_cast<uint8_t>(10 + k);
+            e.Reserved[0] = static_cast<uint8_t>(0xE0 + k);
+        }
+        record->TaskSchedule[3].Hour = 30;
+        record_ = record.get();
+        stvx::ServerList->Clear();
+        stvx::ServerList->Add(std::move(record));
+        form.lvServerList->ClearRows();
+        form.lvServerList->AddRow(L"server");
+        form.lvServerList->SetItemIndex(0);
+        std::memcpy(before_, record_->TaskSchedule, sizeof before_);
+    }
+    void TearDown() override {
+        mainform::Form().lvServerList->ClearRows();
+        stvx::ServerList->Clear();
+        DeleteFileW(ListFilePath().c_str());
+    }
+
+    // Moves entry 1 to the bottom and edits the entry then in row 2 (the former entry 3):
+    // turns it on and makes it stop the server. Ends the dialog with `last`.
+    std::vector<ModalScript::Step> MoveEditAnd(kit::Button* stvx::TfrmTaskScheduleList::*last) {
+        auto& list = List();
+        auto& ed = Editor();
+        return {
+            WhenShown(list,
+                      [&] {
+                          for (int i = 0; i < 3; ++i)
+                              list.btnMoveDownClick(list.btnMoveDown);
+                          list.lvTaskScheduleList->SetItemIndex(1);
+                          PostClick(list.btnEditTaskSchedule);
+                      }),
+            WhenShown(ed,
+                      [&] {
+                          Click(ed.cbEnableTaskSchedule);
+                          Click(ed.rbStopMonitor);
+                          PostClick(ed.btnOK);
+                      }),
+            WhenHidden(ed, [&, last] { PostClick(list.*last); }),
+        };
+    }
+
+    TTaskScheduleItem before_[stvx::kTaskCount] = {};
+    stvx::TServerRecord* record_ = nullptr;
+};
+
+TEST_F(TaskScheduleCommandTest, CancelAfterEditsAndMovesLeavesTheServerAsItWas) {
+    ModalScript script(MoveEditAnd(&stvx::TfrmTaskScheduleList::btnCancel));
+    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(std::memcmp(record_->TaskSchedule, before_, sizeof before_), 0);
+    EXPECT_EQ(GetFileAttributesW(ListFilePath().c_str()), INVALID_FILE_ATTRIBUTES)
+        << "nothing saved";
+}
+
+TEST_F(TaskScheduleCommandTest, OkStoresOrderEditsAndCorrectionsAndSavesTheList) {
+    ModalScript script(MoveEditAnd(&stvx::TfrmTaskScheduleList::btnOK));
+    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    ASSERT_TRUE(script.Finished());
+    const TTaskScheduleItem* after = record_->TaskSchedule;
+    EXPECT_EQ(std::memcmp(&after[0], &before_[1], 15), 0);
+    EXPECT_EQ(after[1].Reserved[0], 0xE2);
+    EXPECT_EQ(after[1].Enabled, 1);
+    EXPECT_EQ(after[1].OperateType, stvx::otStop);
+    EXPECT_EQ(after[2].Reserved[0], 0xE3);
+    EXPECT_EQ(after[2].Hour, 0) << "corrected when listed";
+    EXPECT_EQ(std::memcmp(&after[3], &before_[0], 15), 0);
+
+    const std::vector<char> file = ListFileBytes();
+    ASSERT_EQ(file.size(), sizeof(stvx::TServerRecord));
+    EXPECT_EQ(std::memcmp(&file[1639], record_->TaskSchedule, 60), 0);
+}
+
+// While the dialog is open the task timer keeps running the live entries: what it did
+// to entries the user left alone survives OK.
+TEST_F(TaskScheduleCommandTest, OkKeepsWhatTheTaskTimerDidMeanwhile) {
+    auto& list = List();
+    ModalScript script({
+        WhenShown(list,
+                  [&] {
+                      record_->TaskSchedule[0].Fired = 1;   // a daily entry ran
+                      record_->TaskSchedule[3].Enabled = 0; // the only-once entry ran
+                      list.btnMoveUpClick(list.btnMoveUp);  // row 0: nothing happens
+                      list.lvTaskScheduleList->SetItemIndex(3);
+                      list.btnMoveUpClick(list.btnMoveUp);
+                      PostClick(list.btnOK);
+                  }),
+    });
+    list.TaskSchedules[3].Enabled = 1; // what a stale copy would hold
+    record_->TaskSchedule[3].Enabled = 1;
+    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    ASSERT_TRUE(script.Finished());
+    EXPECT_EQ(record_->TaskSchedule[0].Fired, 1);
+    EXPECT_EQ(record_->TaskSchedule[2].DateType, stvx::dtOnlyOnce);
+    EXPECT_EQ(record_->TaskSchedule[2].Enabled, 0) << "ran meanwhile, stays off";
+}
+
+TEST_F(TaskScheduleCommandTest, NothingHappensWithoutASelectedServer) {
+    mainform::Form().lvServerList->SetItemIndex(-1);
+    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    EXPECT_FALSE(List().Visible());
+    EXPECT_EQ(std::memcmp(record_->TaskSchedule, before_, sizeof before_), 0);
+}
+
+} // namespace
+} // namespace taskschedule
