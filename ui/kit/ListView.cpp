@@ -14,6 +14,9 @@ ListView::ListView(Form* owner, std::wstring name, HWND parent, Bounds b, Option
                    DWORD(o.readOnly ? 0 : LVS_EDITLABELS),
                WS_EX_CLIENTEDGE, false}) {
     ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT);
+    mouse_ = WindowSubclass(hwnd_, [this](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+        return MouseMessage(hwnd, msg, wp, lp);
+    });
 }
 
 void ListView::AddColumn(const std::wstring& caption, int width) {

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "ui/kit/Controls.h"
+#include "ui/kit/Subclass.h"
 
 namespace kit {
 
@@ -52,8 +54,38 @@ class ListView : public Control {
     // A row became selected or lost its selection (by the user or the program).
     NotifyEvent OnSelectItem;
 
+    // The row at a point of the client area, or -1 (the empty area, a header).
+    int RowAt(int x, int y) const;
+    // Moves row `from` to index `to` with all its texts; the moved row is not selected
+    // afterwards, every other row keeps its selection.
+    void MoveRow(int from, int to);
+
+    // Mouse presses and a drag that the owner starts itself ("manual" drag): a drag
+    // begun from OnMouseDown starts only once the pointer, with the left button held, has
+    // moved Threshold pixels from the press; a release before that stays a click. While
+    // it runs, OnDragOver says whether the point is a target; a release there drops.
+    enum class MouseButton { Left, Right, Middle };
+    std::function<void(Component* sender, MouseButton button, int x, int y)> OnMouseDown;
+    std::function<void(Component* sender, Component* source, int x, int y, bool& accept)>
+        OnDragOver;
+    std::function<void(Component* sender, Component* source, int x, int y)> OnDragDrop;
+    void BeginDrag(bool immediate, int threshold);
+    bool Dragging() const { return drag_.active; }
+
   private:
+    LRESULT MouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    bool Accepts(POINT pt);
+    void EndDrag();
+
     PopupMenu* popup_ = nullptr;
+    struct DragState {
+        bool pending = false; // armed by BeginDrag, waiting for the threshold
+        bool active = false;
+        POINT start{};
+        POINT last{};
+        int threshold = 0;
+    } drag_;
+    WindowSubclass mouse_;
 };
 
 } // namespace kit

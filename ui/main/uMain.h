@@ -70,6 +70,11 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void ApplicationEvents1Minimize();
     void menuExitClick(kit::Component* sender);
     void menuAboutClick(kit::Component* sender);
+
+    // Reordering by drag and drop on the server list.
+    void LVMouseDown(kit::Component* sender, kit::ListView::MouseButton button, int x, int y);
+    void LVDragOver(kit::Component* sender, kit::Component* source, int x, int y, bool& accept);
+    void LVDragDrop(kit::Component* sender, kit::Component* source, int x, int y);
     void menuShowServerClick(kit::Component* sender);
     void WMSecondInstance();
     void WMQueryEndSession(LRESULT& result);

@@ -107,6 +107,13 @@ void TfrmStavrix::CreatePages() {
         lvServerList->AddColumn(c.caption, c.width);
     lvServerList->SetPopupMenu(ListViewMenu);
     lvServerList->OnColumnResize = [this](auto* s, int i) { lvServerListColumnResize(s, i); };
+    lvServerList->OnMouseDown = [this](auto* s, auto b, int x, int y) { LVMouseDown(s, b, x, y); };
+    lvServerList->OnDragOver = [this](auto* s, auto* src, int x, int y, bool& accept) {
+        LVDragOver(s, src, x, y, accept);
+    };
+    lvServerList->OnDragDrop = [this](auto* s, auto* src, int x, int y) {
+        LVDragDrop(s, src, x, y);
+    };
 
     memLogs = Add<kit::Memo>(L"memLogs", tsLogs->Handle(), fill);
     memLogs->SetAnchors(all);
