@@ -70,6 +70,8 @@ class IMachine {
     // Console window of a running server.
     virtual void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) = 0;
     virtual void HideWindow(TWindowId Wnd) = 0;
+    // Shows it without taking the focus; a minimised window stays minimised.
+    virtual void ShowWindowNoActivate(TWindowId Wnd) = 0;
 
     // The process routines: 0 or the system's error code; SamePath never touches a file
     // when the texts are equal.
@@ -79,6 +81,16 @@ class IMachine {
     // Ends the process that runs the file and waits briefly for it to go. True when no
     // process runs it afterwards (none did, or it ended); false when the system refused.
     virtual bool KillProcessByPath(const std::wstring& Path) = 0;
+    virtual bool IsProcessRunning(const std::wstring& Path) = 0;
+    // Id of a process that runs the file, 0 for none.
+    virtual uint32_t FindProcessIdByPath(const std::wstring& Path) = 0;
+    // As KillProcessByPath for that one process; id 0 ends nothing and gives true.
+    virtual bool KillProcessById(uint32_t ProcessId) = 0;
+    // Priority class and affinity of the process that runs the file; nothing when none does.
+    virtual void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) = 0;
+    virtual void SetProcessAffinityByPath(const std::wstring& Path, uint32_t AffinityMask) = 0;
+    // The console window of the process that runs the file, or 0.
+    virtual TWindowId FindConsoleWindowByPath(const std::wstring& Path) = 0;
     // The system's text for an error code of the routines above, for the log.
     virtual std::wstring SystemErrorText(uint32_t Code) = 0;
     virtual bool SamePath(const std::wstring& A, const std::wstring& B) = 0;

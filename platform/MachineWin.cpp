@@ -116,6 +116,11 @@ void TMachineWin::HideWindow(TWindowId Wnd) {
     ShowWindow(ToHwnd(Wnd), SW_HIDE);
 }
 
+void TMachineWin::ShowWindowNoActivate(TWindowId Wnd) {
+    const HWND hwnd = ToHwnd(Wnd);
+    ShowWindow(hwnd, IsIconic(hwnd) ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+}
+
 uint32_t TMachineWin::StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
                                          TServerPriority Priority, bool HideWindow,
                                          uint32_t AffinityMask) {
@@ -123,8 +128,31 @@ uint32_t TMachineWin::StartServerProcess(const std::wstring& ExeFile, const std:
 }
 
 bool TMachineWin::KillProcessByPath(const std::wstring& Path) {
-    const DWORD pid = FindProcessIdByPath(Path);
-    return pid == 0 || TerminateAndWait(pid, kKillWait);
+    return KillProcessById(::stvx::FindProcessIdByPath(Path));
+}
+
+bool TMachineWin::IsProcessRunning(const std::wstring& Path) {
+    return ::stvx::IsProcessRunning(Path);
+}
+
+uint32_t TMachineWin::FindProcessIdByPath(const std::wstring& Path) {
+    return ::stvx::FindProcessIdByPath(Path);
+}
+
+bool TMachineWin::KillProcessById(uint32_t ProcessId) {
+    return ProcessId == 0 || TerminateAndWait(ProcessId, kKillWait);
+}
+
+void TMachineWin::SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) {
+    ::stvx::SetProcessPriorityByPath(Path, Priority);
+}
+
+void TMachineWin::SetProcessAffinityByPath(const std::wstring& Path, uint32_t AffinityMask) {
+    ::stvx::SetProcessAffinityByPath(Path, AffinityMask);
+}
+
+TWindowId TMachineWin::FindConsoleWindowByPath(const std::wstring& Path) {
+    return ToId(::stvx::FindConsoleWindowByPath(Path));
 }
 
 std::wstring TMachineWin::SystemErrorText(uint32_t Code) {

@@ -25,11 +25,18 @@ class TMachineWin final : public IMachine {
 
     void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) override;
     void HideWindow(TWindowId Wnd) override;
+    void ShowWindowNoActivate(TWindowId Wnd) override;
 
     uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
                                 TServerPriority Priority, bool HideWindow,
                                 uint32_t AffinityMask) override;
     bool KillProcessByPath(const std::wstring& Path) override;
+    bool IsProcessRunning(const std::wstring& Path) override;
+    uint32_t FindProcessIdByPath(const std::wstring& Path) override;
+    bool KillProcessById(uint32_t ProcessId) override;
+    void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) override;
+    void SetProcessAffinityByPath(const std::wstring& Path, uint32_t AffinityMask) override;
+    TWindowId FindConsoleWindowByPath(const std::wstring& Path) override;
     std::wstring SystemErrorText(uint32_t Code) override;
     bool SamePath(const std::wstring& A, const std::wstring& B) override;
     void Sleep(uint32_t Milliseconds) override;

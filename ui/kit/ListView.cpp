@@ -87,6 +87,11 @@ void ListView::ClearRows() {
     ListView_DeleteAllItems(hwnd_);
 }
 
+void ListView::EndUpdate() {
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 std::wstring ListView::Cell(int row, int column) const {
     std::wstring text(1024, L'\0');
     LVITEMW item = {};

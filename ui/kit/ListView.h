@@ -36,6 +36,9 @@ class ListView : public Control {
     void InsertRow(int index, const std::wstring& caption);
     void DeleteRow(int index);
     void ClearRows();
+    // Between the two the view is not redrawn; EndUpdate draws it once.
+    void BeginUpdate() { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
+    void EndUpdate();
     std::wstring Cell(int row, int column) const;
     void SetCell(int row, int column, const std::wstring& text);
 

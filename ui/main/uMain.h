@@ -14,8 +14,10 @@
 #include "ui/kit/Timer.h"
 #include "net/KQUDP.h"
 #include "core/AnswerHandler.h"
+#include "core/CommandShell.h"
 #include "core/CycleShell.h"
 #include "core/Logger.h"
+#include "core/Machine.h"
 #include "core/QuerySocket.h"
 #include "core/ServerListFile.h"
 #include "core/SettingsStore.h"
@@ -37,6 +39,9 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     std::unique_ptr<TKQUDP> KQUDP1; // the query socket, owned by the form
     kit::MenuItem* FCurrentLanguageItem = nullptr;
     bool FServiceMode = false;
+    // The machine the server commands and the check cycle act on; the system's unless a
+    // test puts its fake here.
+    IMachine* FMachine = nullptr;
 
     // Components.
     kit::MainMenu* MainMenu1 = nullptr;
@@ -84,6 +89,17 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void ShowSelectedServers();
     void HideAllServerConsoles();
     void ShowAllServerConsoles();
+
+    // Server commands of the list's popup menu and of the list itself.
+    int GetSelectionPausedState();
+    int GetSelectionHiddenState();
+    void ListViewMenuPopup(kit::Component* sender);
+    void menuPauseServerClick(kit::Component* sender);
+    void LVDblClick(kit::Component* sender);
+    void menuZeroRestartsClick(kit::Component* sender);
+    void menuDeleteServerClick(kit::Component* sender);
+    void menuRestartServerClick(kit::Component* sender);
+    void menuCloseServerClick(kit::Component* sender);
 
     // Start-up: one step, its name in the log, and what keeps the program watching and
     // reachable when it fails.
@@ -151,6 +167,10 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void SetSelectedServersHidden(bool hide);
     void SetAllServerConsolesShown(bool show);
     void CreateMonitor();
+    void CreateCommands();
+    IMachine& Machine();
+    // The selected rows, lowest first.
+    TSelection Selection() const;
     std::unique_ptr<TKQUDP> NewSocket();
     kit::Timer* CycleTimer(TCycleTimer timer) const;
 
@@ -159,6 +179,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     std::unique_ptr<IStatusText> FSelfTestStatus;
     std::unique_ptr<IQuerySocket> FQuerySocket;
     std::unique_ptr<TAnswerShell> FAnswerShell;
+    std::unique_ptr<ICommandShell> FCommandShell;
 };
 
 extern TfrmStavrix* frmStavrix;

@@ -137,6 +137,7 @@ void TfrmStavrix::CreateComponents() {
     timerCheckTimeOut = Add<kit::Timer>(L"timerCheckTimeOut", 800, false);
     timerTaskSchedule = Add<kit::Timer>(L"timerTaskSchedule", 1000, true);
     CreateMonitor();
+    CreateCommands();
 }
 
 } // namespace stvx

@@ -45,11 +45,11 @@ void TfrmStavrix::CreateMonitor() {
 
 // The check pass; the start-up runs it once directly, which also arms the cycle.
 void TfrmStavrix::timerCircleCheckTimer(kit::Component*) {
-    CheckPass(*ServerList, SystemMachine(), *this);
+    CheckPass(*ServerList, Machine(), *this);
 }
 
 void TfrmStavrix::timerCheckTimeOutTimer(kit::Component*) {
-    TimeoutPass(*ServerList, SystemMachine(), *this);
+    TimeoutPass(*ServerList, Machine(), *this);
 }
 
 // The socket may have been replaced since the pass began: always the current one.

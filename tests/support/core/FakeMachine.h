@@ -146,6 +146,9 @@ class FakeMachine : public IMachine {
         journal.push_back(L"title " + std::to_wstring(wnd) + L" " + title);
     }
     void HideWindow(TWindowId wnd) override { journal.push_back(L"hide " + std::to_wstring(wnd)); }
+    void ShowWindowNoActivate(TWindowId wnd) override {
+        journal.push_back(L"show " + std::to_wstring(wnd));
+    }
 
     uint32_t StartServerProcess(const std::wstring& exe, const std::wstring& params,
                                 TServerPriority priority, bool hide, uint32_t mask) override {
@@ -160,6 +163,32 @@ class FakeMachine : public IMachine {
         for (const auto& p : std::vector<FakeProcess>(processes))
             if (SamePath(p.path, path)) End(p.pid);
         return true;
+    }
+    bool IsProcessRunning(const std::wstring& path) override {
+        return FindProcessIdByPath(path) != 0;
+    }
+    uint32_t FindProcessIdByPath(const std::wstring& path) override {
+        for (const FakeProcess& p : processes)
+            if (SamePath(p.path, path)) return p.pid;
+        return 0;
+    }
+    bool KillProcessById(uint32_t pid) override {
+        journal.push_back(L"kill pid " + std::to_wstring(pid));
+        const bool running = std::any_of(processes.begin(), processes.end(),
+                                         [&](const FakeProcess& p) { return p.pid == pid; });
+        if (killsRefused) return !running;
+        End(pid);
+        return true;
+    }
+    void SetProcessPriorityByPath(const std::wstring& path, TServerPriority priority) override {
+        journal.push_back(L"priority " + path + L" " + std::to_wstring(priority));
+    }
+    void SetProcessAffinityByPath(const std::wstring& path, uint32_t mask) override {
+        journal.push_back(L"affinity " + path + L" " + std::to_wstring(mask));
+    }
+    TWindowId FindConsoleWindowByPath(const std::wstring& path) override {
+        const auto it = consoles.find(FindProcessIdByPath(path));
+        return it == consoles.end() ? 0 : it->second;
     }
     std::wstring SystemErrorText(uint32_t code) override {
         return L"system error " + std::to_wstring(code);

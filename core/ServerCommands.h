@@ -1,0 +1,44 @@
+// The commands of the server list's popup menu that act on the selected servers: pause
+// and unpause monitoring, the double click on a row, zero restarts, delete, restart and
+// close. Each takes the selection as it was when the command was chosen; the main form
+// is disabled while a question is open, so the selection and the rows stay as they were.
+//
+// Every command keeps the rows and the list in step: row i shows List[i] afterwards.
+// Failures of the machine are not reported to the user; a start that the system refused
+// and a kill that it refused are logged.
+#pragma once
+
+#include "core/CommandShell.h"
+#include "core/Machine.h"
+#include "core/uTypes.h"
+
+namespace stvx {
+
+// Pause or unpause monitoring of every selected server; the processes are left as they
+// are. Saves the list.
+void PauseServers(TServerList& List, const TSelection& Selection, bool Pause, ICommandShell& Shell);
+
+// The double click: toggles monitoring of the current server alone. Saves the list.
+void ToggleCurrentServer(TServerList& List, const TSelection& Selection, ICommandShell& Shell);
+
+// Every selected server that has restarted shows 0 restarts again. Nothing is saved.
+void ZeroRestarts(TServerList& List, const TSelection& Selection, ICommandShell& Shell);
+
+// After Yes: the selected servers leave the list and the rows, their processes keep
+// running. The sort index is rebuilt and the list saved.
+void DeleteServers(TServerList& List, const TSelection& Selection, ICommandShell& Shell);
+
+// After Yes (a single server that does not run is started without a question): the
+// selected servers are ended, and after one pause started again in row order. Nothing
+// is saved; the restart counters are not raised.
+void RestartServers(TServerList& List, const TSelection& Selection, IMachine& Machine,
+                    ICommandShell& Shell);
+
+// After Yes: every selected server is ended and its monitoring paused. Saves the list.
+void CloseServers(TServerList& List, const TSelection& Selection, IMachine& Machine,
+                  ICommandShell& Shell);
+
+// The pause between ending a server and starting it again.
+inline constexpr uint32_t kCommandRestartPause = 100;
+
+} // namespace stvx
