@@ -42,14 +42,27 @@ void ResetRunTimeFields(TServerRecord& record) {
     std::memset(record.Reserved, 0, sizeof record.Reserved);
 }
 
-std::unique_ptr<TServerRecord> RecordFromBytes(const char* bytes,
-                                               const TServerListLoadHooks& hooks) {
-    auto record = std::make_unique<TServerRecord>();
-    std::memcpy(record.get(), bytes, kRecordSize);
-    RebuildAddress(*record, hooks);
-    ResetRunTimeFields(*record);
-    if (record->Priority > kHighestPriority) record->Priority = kHighestPriority;
-    return record;
+void PrepareLoadedRecord(TServerRecord& record, const TServerListLoadHooks& hooks) {
+    RebuildAddress(record, hooks);
+    ResetRunTimeFields(record);
+    if (record.Priority > kHighestPriority) record.Priority = kHighestPriority;
+}
+
+// Reads the file's whole records into the emptied list, one at a time, so that memory
+// grows only with what was really read, whatever size the file claims.
+TListLoad ReadRecords(TServerList& list, IListFileReader& file, const TServerListLoadHooks& hooks) {
+    const std::optional<uint64_t> size = file.Size();
+    if (!size) return TListLoad::NotWhole;
+    // Bytes after the last whole record are never looked at.
+    const uint64_t count = *size / kRecordSize;
+    for (uint64_t i = 0; i < count; ++i) {
+        auto record = std::make_unique<TServerRecord>();
+        if (!file.ReadExactly(record.get(), kRecordSize)) return TListLoad::NotWhole;
+        PrepareLoadedRecord(*record, hooks);
+        const int index = list.Add(std::move(record));
+        if (hooks.AddRow) hooks.AddRow(index, *list[index], LoadedServerRow(*list[index], hooks));
+    }
+    return TListLoad::Whole;
 }
 
 } // namespace
@@ -78,34 +91,18 @@ bool SaveServerList(const TServerList& list, IListFileSystem& fs, const std::wst
     return fs.ReplaceWholeFile(FullPath(appDir, fileName), data);
 }
 
-void LoadServerList(TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
-                    const std::wstring& fileName, const TServerListLoadHooks& hooks) {
+TListLoad LoadServerList(TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
+                         const std::wstring& fileName, const TServerListLoadHooks& hooks) {
     const std::wstring path = FullPath(appDir, fileName);
-    if (!fs.FileExists(path)) return;
-    const TFileReadResult file = fs.ReadWholeFile(path);
-    if (!file.Opened) return;
+    if (!fs.FileExists(path)) return TListLoad::Missing;
+    const std::unique_ptr<IListFileReader> file = fs.OpenForReading(path);
+    if (!file) return TListLoad::NotWhole;
 
     list.Clear();
     if (hooks.ClearRows) hooks.ClearRows();
-    // Bytes after the last whole record are never looked at.
-    const size_t count = file.Data.size() / kRecordSize;
-    for (size_t i = 0; i < count; ++i) {
-        const int index = list.Add(RecordFromBytes(file.Data.data() + i * kRecordSize, hooks));
-        if (hooks.AddRow) hooks.AddRow(index, *list[index], LoadedServerRow(*list[index], hooks));
-    }
+    const TListLoad result = ReadRecords(list, *file, hooks);
     SortServerIndex(list);
-}
-
-void LoadServerListAtStart(TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
-                           const TServerListLoadHooks& hooks) {
-    if (fs.FileExists(appDir + ServerListFile)) {
-        LoadServerList(list, fs, appDir, ServerListFile, hooks);
-        return;
-    }
-    LoadServerList(list, fs, appDir, OldServerListFile, hooks);
-    for (int i = 0; i < list.Count(); ++i)
-        std::memset(list[i]->TaskSchedule, 0, sizeof list[i]->TaskSchedule);
-    SaveServerList(list, fs, appDir, ServerListFile);
+    return result;
 }
 
 } // namespace stvx

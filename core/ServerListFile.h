@@ -40,23 +40,27 @@ struct TServerListLoadHooks {
 };
 
 // Writes every record of the list to appDir + fileName (empty: ServerListFile). The old
-// content is replaced in one step; on any failure the file keeps it. Returns success;
-// the program itself ignores it, since a failed save is silent by design.
+// content is replaced in one step; on any failure the file keeps it. Returns success.
 bool SaveServerList(const TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
                     const std::wstring& fileName);
 
-// Replaces the list and the rows with the records of appDir + fileName (empty:
-// ServerListFile). A missing or unopenable file leaves both as they are. Only whole
-// records are read; the address is recomputed from the parameter line, the run-time
-// fields are reset, Priority is limited to 2, and the sort index is rebuilt.
-void LoadServerList(TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
-                    const std::wstring& fileName, const TServerListLoadHooks& hooks);
+// How a load went.
+enum class TListLoad {
+    Missing, // no such file: the list and the rows are as they were
+    Whole,   // every whole record of the file is in the list
+    // The file exists, but it could not be opened (the list and the rows are as they
+    // were), its size could not be taken (the list is empty), or a read came back short
+    // (the records before it are in the list).
+    NotWhole,
+};
 
-// The start-up load: ServerListFile when it exists; otherwise the legacy list (if any)
-// with every task block cleared, saved at once as ServerListFile, which therefore exists
-// after every first start (empty when there was no legacy list).
-void LoadServerListAtStart(TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
-                           const TServerListLoadHooks& hooks);
+// Replaces the list and the rows with the records of appDir + fileName (empty:
+// ServerListFile). A missing or unopenable file leaves both as they are. The records are
+// read one by one and only whole ones; the address is recomputed from the parameter
+// line, the run-time fields are reset, Priority is limited to 2, and the sort index is
+// rebuilt.
+TListLoad LoadServerList(TServerList& list, IListFileSystem& fs, const std::wstring& appDir,
+                         const std::wstring& fileName, const TServerListLoadHooks& hooks);
 
 // The row a freshly loaded record gets.
 TServerRow LoadedServerRow(const TServerRecord& record, const TServerListLoadHooks& hooks);

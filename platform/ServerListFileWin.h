@@ -11,11 +11,14 @@ namespace stvx {
 class TWinListFileSystem final : public IListFileSystem {
   public:
     bool FileExists(const std::wstring& path) override;
-    TFileReadResult ReadWholeFile(const std::wstring& path) override;
+    std::unique_ptr<IListFileReader> OpenForReading(const std::wstring& path) override;
     bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override;
+    bool KeepCopy(const std::wstring& path, const std::wstring& copyPath) override;
 };
 
-// The temporary file a save writes before it replaces the list file.
-std::wstring ReplacementFileName(const std::wstring& path);
+// The temporary file a save writes before it replaces the list file: path + ".tmp" first;
+// when a left-over one of that name can be neither removed nor replaced (read-only, held
+// open by another program, a folder), path + ".<attempt>.tmp" for attempt 2, 3...
+std::wstring ReplacementFileName(const std::wstring& path, int attempt = 1);
 
 } // namespace stvx

@@ -20,6 +20,7 @@
 #include "core/Machine.h"
 #include "core/QuerySocket.h"
 #include "core/ServerListFile.h"
+#include "core/ServerListKeeping.h"
 #include "core/SettingsStore.h"
 #include "ui/main/TntListViewEx.h"
 #include "ui/kit/TrayIcon.h"
@@ -164,6 +165,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void CreatePopupMenus();
     void CreatePages();
     void CreateLogger();
+    TListFileLog ListFileLog();
     void SetSelectedServersHidden(bool hide);
     void SetAllServerConsolesShown(bool show);
     void CreateMonitor();
@@ -175,6 +177,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     kit::Timer* CycleTimer(TCycleTimer timer) const;
 
     std::unique_ptr<TLogger> FLogger;
+    TListFileState FListFile;
     std::unique_ptr<IServerRows> FRows;
     std::unique_ptr<IStatusText> FSelfTestStatus;
     std::unique_ptr<IQuerySocket> FQuerySocket;

@@ -5,9 +5,10 @@
 #include "core/AppDir.h"
 #include "core/MessageTable.h"
 #include "core/ParamParse.h"
-#include "core/ServerListFile.h"
-#include "platform/ServerListFileWin.h"
+#include "core/ServerListKeeping.h"
 #include "core/Settings.h"
+#include "platform/LogFileWin.h"
+#include "platform/ServerListFileWin.h"
 #include "platform/SettingsStoreWin.h"
 #include "platform/WinParamPlatform.h"
 #include "ui/dialogs/uAddServer.h"
@@ -93,9 +94,14 @@ void TfrmStavrix::SaveSettings() {
     stvx::SaveSettings(Ini());
 }
 
+TListFileLog TfrmStavrix::ListFileLog() {
+    return [this](const std::wstring& text) { AddLog(text); };
+}
+
 void TfrmStavrix::LoadServerListAtStart() {
     TWinListFileSystem fs;
-    stvx::LoadServerListAtStart(*ServerList, fs, AppDir, LoadHooks(*this));
+    stvx::LoadServerListAtStart(*ServerList, fs, AppDir, LoadHooks(*this), ListFileLog(),
+                                FListFile);
 }
 
 void TfrmStavrix::LoadServerList(const std::wstring& fileName) {
@@ -105,7 +111,8 @@ void TfrmStavrix::LoadServerList(const std::wstring& fileName) {
 
 void TfrmStavrix::SaveServerList(const std::wstring& fileName) {
     TWinListFileSystem fs;
-    stvx::SaveServerList(*ServerList, fs, AppDir, fileName);
+    stvx::SaveServerListKeeping(*ServerList, fs, AppDir, fileName, FListFile, LocalTimeNow(),
+                                ListFileLog());
 }
 
 // "&Options...": the dialog shows the current options; OK takes them back, moves boost

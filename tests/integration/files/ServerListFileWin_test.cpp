@@ -1,5 +1,6 @@
 #include "core/RecordText.h"
 #include "core/ServerListFile.h"
+#include "core/ServerListKeeping.h"
 #include "platform/ServerListFileWin.h"
 #include "tests/support/win/TempFolder.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace stvx;
 using namespace stvx::test;
@@ -52,6 +54,13 @@ struct Fixture : testing::Test {
     TWinListFileSystem fs;
     std::wstring List() const { return folder.Path(L"stvx.l24"); }
     std::wstring Temp() const { return ReplacementFileName(List()); }
+    TListFileState state;
+    std::vector<std::wstring> logged;
+    void StartLoad(TServerList& list) {
+        LoadServerListAtStart(
+            list, fs, folder.Dir(), Hooks(), [this](const std::wstring& t) { logged.push_back(t); },
+            state);
+    }
 };
 
 using ServerListFileWin = Fixture;
@@ -60,7 +69,7 @@ TEST_F(ServerListFileWin, MigratesTheOldListOnDisk) {
     const std::string old = RecordBytes(L"a", 1) + RecordBytes(L"b", 2) + RecordBytes(L"c", 3);
     WriteBytes(folder.Path(L"serverlist.dat"), old);
     TServerList list;
-    LoadServerListAtStart(list, fs, folder.Dir(), Hooks());
+    StartLoad(list);
 
     ASSERT_EQ(list.Count(), 3);
     const std::string saved = ReadBytes(List());
@@ -75,7 +84,7 @@ TEST_F(ServerListFileWin, MigratesTheOldListOnDisk) {
 
 TEST_F(ServerListFileWin, FirstStartWithoutAnyListCreatesAnEmptyOne) {
     TServerList list;
-    LoadServerListAtStart(list, fs, folder.Dir(), Hooks());
+    StartLoad(list);
     EXPECT_EQ(list.Count(), 0);
     ASSERT_TRUE(Exists(List()));
     EXPECT_EQ(ReadBytes(List()), "");
@@ -102,7 +111,6 @@ TEST_F(ServerListFileWin, WholeRecordsLoadAndSaveBackUnchanged) {
 struct BlockCase {
     const char* name;
     std::function<std::function<void()>(const Fixture&)> block;
-    bool tempLeft; // only a temporary path that was never ours stays
 };
 void PrintTo(const BlockCase& c, std::ostream* os) {
     *os << c.name;
@@ -115,21 +123,13 @@ const BlockCase kBlocks[] = {
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
          EXPECT_NE(h, INVALID_HANDLE_VALUE);
          return [h] { CloseHandle(h); };
-     },
-     false},
+     }},
     {"ReadOnlyTarget",
      [](const Fixture& f) -> std::function<void()> {
          EXPECT_TRUE(SetFileAttributesW(f.List().c_str(), FILE_ATTRIBUTE_READONLY));
          const std::wstring path = f.List();
          return [path] { SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); };
-     },
-     false},
-    {"TemporaryNameTaken",
-     [](const Fixture& f) -> std::function<void()> {
-         EXPECT_TRUE(CreateDirectoryW(f.Temp().c_str(), nullptr));
-         return [] {};
-     },
-     true},
+     }},
 };
 
 class ServerListFailedSave : public Fixture, public testing::WithParamInterface<BlockCase> {};
@@ -145,11 +145,72 @@ TEST_P(ServerListFailedSave, LeavesThePreviousFileByteIdentical) {
     EXPECT_FALSE(SaveServerList(list, fs, folder.Dir(), L""));
     unblock();
     EXPECT_TRUE(SameBytes(ReadBytes(List()), before));
-    EXPECT_EQ(Exists(Temp()), GetParam().tempLeft);
+    for (int attempt = 1; attempt <= 3; ++attempt)
+        EXPECT_FALSE(Exists(ReplacementFileName(List(), attempt))) << attempt;
     EXPECT_EQ(list.Count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ServerListFailedSave, testing::ValuesIn(kBlocks),
+                         [](const auto& info) { return info.param.name; });
+
+// A temporary file that a crash between writing and renaming left behind, as it may then
+// be found: read-only (copied back from a backup), held open by a virus scanner, or a
+// folder of that name. Each returns how to let go of it and whether it stays.
+struct LeftOverCase {
+    const char* name;
+    std::function<std::function<void()>(const Fixture&)> leave;
+    bool stays;
+};
+void PrintTo(const LeftOverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const LeftOverCase kLeftOvers[] = {
+    {"ReadOnly",
+     [](const Fixture& f) -> std::function<void()> {
+         WriteBytes(f.Temp(), "half a list");
+         EXPECT_TRUE(SetFileAttributesW(f.Temp().c_str(), FILE_ATTRIBUTE_READONLY));
+         return [] {};
+     },
+     false},
+    {"HeldOpenWithoutSharing",
+     [](const Fixture& f) -> std::function<void()> {
+         WriteBytes(f.Temp(), "half a list");
+         HANDLE h = CreateFileW(f.Temp().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+         EXPECT_NE(h, INVALID_HANDLE_VALUE);
+         return [h] { CloseHandle(h); };
+     },
+     true},
+    {"FolderOfThatName",
+     [](const Fixture& f) -> std::function<void()> {
+         EXPECT_TRUE(CreateDirectoryW(f.Temp().c_str(), nullptr));
+         return [] {};
+     },
+     true},
+};
+
+class ServerListLeftOverTemporary : public Fixture,
+                                    public testing::WithParamInterface<LeftOverCase> {};
+
+TEST_P(ServerListLeftOverTemporary, BlocksNoSave) {
+    WriteBytes(List(), RecordBytes(u"a", 1) + RecordBytes(u"b", 2) + RecordBytes(u"c", 3));
+    TServerList list;
+    LoadServerList(list, fs, folder.Dir(), L"", Hooks());
+    const auto letGo = GetParam().leave(*this);
+    for (int save = 1; save <= 2; ++save) {
+        list.Delete(0);
+        ASSERT_TRUE(SaveServerList(list, fs, folder.Dir(), L"")) << save;
+        const std::string saved = ReadBytes(List());
+        ASSERT_EQ(saved.size(), (3 - save) * kRecord) << save;
+        EXPECT_EQ(std::memcmp(saved.data(), list[0], kRecord), 0) << save;
+    }
+    EXPECT_EQ(Exists(Temp()), GetParam().stays);
+    EXPECT_FALSE(Exists(ReplacementFileName(List(), 2))) << "a save removes its own";
+    letGo();
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOvers, ServerListLeftOverTemporary, testing::ValuesIn(kLeftOvers),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ServerListFileWin, UnopenableOrFolderListLeavesTheListAlone) {
@@ -160,15 +221,63 @@ TEST_F(ServerListFileWin, UnopenableOrFolderListLeavesTheListAlone) {
     HANDLE lock = CreateFileW(List().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    LoadServerList(list, fs, folder.Dir(), L"", Hooks(&clears));
+    EXPECT_EQ(LoadServerList(list, fs, folder.Dir(), L"", Hooks(&clears)), TListLoad::NotWhole);
     CloseHandle(lock);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(clears, 0);
 
     ASSERT_TRUE(CreateDirectoryW(folder.Path(L"folder.l24").c_str(), nullptr));
     EXPECT_FALSE(fs.FileExists(folder.Path(L"folder.l24")));
-    LoadServerList(list, fs, folder.Dir(), L"folder.l24", Hooks(&clears));
+    EXPECT_EQ(LoadServerList(list, fs, folder.Dir(), L"folder.l24", Hooks(&clears)),
+              TListLoad::Missing);
     EXPECT_EQ(clears, 0);
+}
+
+// A backup tool holds the list file without sharing while the program starts.
+TEST_F(ServerListFileWin, ListLockedAtStartIsKeptBeforeTheFirstSave) {
+    const std::string stored = RecordBytes(u"a", 1) + RecordBytes(u"b", 2);
+    WriteBytes(List(), stored);
+    HANDLE lock = CreateFileW(List().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TServerList list;
+    StartLoad(list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(state.NotReadWhole, List());
+    EXPECT_EQ(logged.size(), 1u);
+
+    const TLocalTime now{2026, 12, 16, 14, 22, 33};
+    const auto save = [&] {
+        return SaveServerListKeeping(list, fs, folder.Dir(), L"", state, now,
+                                     [this](const std::wstring& t) { logged.push_back(t); });
+    };
+    list.Add(NewServerRecord());
+    EXPECT_FALSE(save()) << "still held: no copy, so no save";
+    CloseHandle(lock);
+    EXPECT_TRUE(SameBytes(ReadBytes(List()), stored));
+
+    ASSERT_TRUE(save());
+    const std::wstring copy = KeptCopyName(List(), now, 1);
+    EXPECT_EQ(copy, folder.Path(L"stvx.l24.2026-12-16_142233.bak"));
+    EXPECT_TRUE(SameBytes(ReadBytes(copy), stored));
+    EXPECT_EQ(ReadBytes(List()).size(), kRecord);
+    EXPECT_NE(logged.back().find(copy), std::wstring::npos);
+    EXPECT_FALSE(Exists(Temp()));
+}
+
+// A holder that lets others rename the file but not read it: the file itself goes aside.
+TEST_F(ServerListFileWin, FileThatCannotBeReadIsMovedAsideWhole) {
+    const std::string stored = RecordBytes(u"a", 1);
+    WriteBytes(List(), stored);
+    const std::wstring copy = folder.Path(L"aside.bak");
+    HANDLE holder = CreateFileW(List().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(fs.KeepCopy(List(), copy));
+    CloseHandle(holder);
+    EXPECT_TRUE(SameBytes(ReadBytes(copy), stored));
+    EXPECT_FALSE(Exists(List()));
+    EXPECT_FALSE(fs.KeepCopy(copy, copy)) << "an existing name is never replaced";
 }
 
 } // namespace

@@ -3,190 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
-#include <set>
 #include <vector>
 
+#include "tests/unit/core/ServerListFakes.h"
+
 using namespace stvx;
+using namespace stvx::test;
 
 namespace {
-
-constexpr size_t kRecord = 1770;
-const std::wstring kDir = L"C:\\stvx\\";
-const std::wstring kList = kDir + L"stvx.l24";
-const std::wstring kOld = kDir + L"serverlist.dat";
-
-// Files in memory. A path in `unopenable` exists but cannot be opened (locked, or gone
-// between the existence test and the open); `failWrites` makes every replace fail.
-struct FakeFileSystem : IListFileSystem {
-    std::map<std::wstring, std::string> files;
-    std::set<std::wstring> unopenable;
-    bool failWrites = false;
-    int replaces = 0;
-
-    bool FileExists(const std::wstring& path) override { return files.count(path) != 0; }
-    TFileReadResult ReadWholeFile(const std::wstring& path) override {
-        if (!files.count(path) || unopenable.count(path)) return {};
-        return {true, files[path]};
-    }
-    bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override {
-        ++replaces;
-        if (failWrites) return false;
-        files[path] = data;
-        return true;
-    }
-};
-
-// Little-endian byte images built from the documented offsets alone.
-void Put16(std::string& b, size_t off, uint16_t v) {
-    b[off] = char(v & 0xFF);
-    b[off + 1] = char(v >> 8);
-}
-void Put32(std::string& b, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[off + i] = char((v >> (8 * i)) & 0xFF);
-}
-void PutText(std::string& b, size_t off, const std::u16string& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        Put16(b, off + 2 * i, text[i]);
-}
-uint16_t Get16(const std::string& b, size_t off) {
-    return uint16_t(uint8_t(b[off]) | uint8_t(b[off + 1]) << 8);
-}
-uint32_t Get32(const std::string& b, size_t off) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | uint8_t(b[off + i]);
-    return v;
-}
-
-// Byte images compare by size and first difference, not by printing kilobytes.
-testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
-    if (a == b) return testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return testing::AssertionFailure()
-           << "sizes " << a.size() << " and " << b.size() << ", first difference at " << i;
-}
-
-// One stored record with every run-time field and the stale address set to junk.
-std::string RecordBytes(const std::u16string& name, const std::u16string& params,
-                        uint8_t priority = 1, uint8_t paused = 0) {
-    std::string b(kRecord, '\0');
-    PutText(b, 0, name);
-    std::memcpy(&b[64], "1.2.3.4", 7); // stale: the loader recomputes it
-    Put16(b, 80, 1234);
-    b[82] = 3;  // ProtocolKind
-    b[83] = 17; // Players
-    PutText(b, 84, u"C:\\srv\\" + name + u"\\hlds.exe");
-    PutText(b, 606, params);
-    b[1630] = char(priority);
-    Put32(b, 1631, 0x0000000Fu);
-    Put32(b, 1635, 5); // Restarts
-    for (size_t t = 1639; t < 1699; ++t)
-        b[t] = char(0x40 + (t % 13)); // task entries
-    Put16(b, 1699, 9);                // TimeoutCount
-    Put16(b, 1701, 8);                // LostCount
-    b[1703] = 1;                      // HideServer
-    b[1704] = 1;                      // QueryPending
-    b[1705] = char(paused);
-    std::memset(&b[1706], 0x5A, 60); // Reserved
-    Put32(b, 1766, 77);              // SortIndex
-    return b;
-}
-
-// Parameter lines of the form "+ip A -port P"; no key: the local fallback.
-std::string FakeIP(const std::wstring& params) {
-    const size_t at = params.find(L"+ip ");
-    if (at == std::wstring::npos) return "127.0.0.1";
-    const size_t end = params.find(L' ', at + 4);
-    std::string ip;
-    for (wchar_t c : params.substr(at + 4, end - at - 4))
-        ip.push_back(char(c));
-    return ip;
-}
-int32_t FakePort(const std::wstring& params) {
-    const size_t at = params.find(L"-port ");
-    return at == std::wstring::npos ? 27015 : std::stoi(params.substr(at + 6));
-}
-
-struct Rows {
-    std::vector<TServerRow> rows;
-    int clears = 0;
-    TServerListLoadHooks Hooks() {
-        TServerListLoadHooks h;
-        h.IPFromParams = FakeIP;
-        h.PortFromParams = FakePort;
-        h.PriorityName = [](uint8_t p) {
-            return std::vector<std::wstring>{L"Normal", L"High", L"Real Time"}.at(p);
-        };
-        h.PausedText = L"Angehalten";
-        h.ClearRows = [this] { ++clears, rows.clear(); };
-        h.AddRow = [this](int index, const TServerRecord&, const TServerRow& row) {
-            EXPECT_EQ(index, int(rows.size()));
-            rows.push_back(row);
-        };
-        return h;
-    }
-};
-
-std::string ThreeRecords() {
-    return RecordBytes(u"alpha", u"+ip 10.0.0.3 -port 27015") +
-           RecordBytes(u"beta", u"-game cstrike +ip 10.0.0.1 -port 27016", 0, 1) +
-           RecordBytes(u"gamma", u"-console");
-}
-
-TEST(ServerListMigration, OldListBecomesCurrentListWithClearedTasks) {
-    FakeFileSystem fs;
-    fs.files[kOld] = ThreeRecords();
-    const std::string old = fs.files[kOld];
-    TServerList list;
-    Rows rows;
-    LoadServerListAtStart(list, fs, kDir, rows.Hooks());
-
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(rows.rows.size(), 3u);
-    EXPECT_TRUE(SameBytes(fs.files[kOld], old));
-    const std::string& saved = fs.files[kList];
-    ASSERT_EQ(saved.size(), 5310u);
-    // Stored fields as they were; the task block cleared; Restarts in its reset state.
-    const std::vector<std::pair<size_t, size_t>> kept = {
-        {0, 64}, {84, 1546}, {1630, 5}, {1703, 1}, {1705, 1}};
-    for (int i = 0; i < 3; ++i) {
-        const size_t at = i * kRecord;
-        for (auto [off, len] : kept)
-            EXPECT_EQ(saved.substr(at + off, len), old.substr(at + off, len)) << i << "@" << off;
-        EXPECT_EQ(saved.substr(at + 1639, 60), std::string(60, '\0')) << i;
-        EXPECT_EQ(Get32(saved, at + 1635), 0xFFFFFFFFu) << i;
-        for (const TTaskScheduleItem& t : list[i]->TaskSchedule)
-            EXPECT_EQ(t.Enabled, 0);
-    }
-}
-
-TEST(ServerListMigration, NeitherFileLeavesAnEmptyCurrentList) {
-    FakeFileSystem fs;
-    TServerList list;
-    Rows rows;
-    LoadServerListAtStart(list, fs, kDir, rows.Hooks());
-    EXPECT_EQ(list.Count(), 0);
-    ASSERT_TRUE(fs.files.count(kList));
-    EXPECT_EQ(fs.files[kList], "");
-    EXPECT_FALSE(fs.files.count(kOld));
-}
-
-TEST(ServerListMigration, ExistingCurrentListIsLoadedAndNothingWritten) {
-    FakeFileSystem fs;
-    fs.files[kList] = RecordBytes(u"current", u"-port 1");
-    fs.files[kOld] = ThreeRecords();
-    TServerList list;
-    Rows rows;
-    LoadServerListAtStart(list, fs, kDir, rows.Hooks());
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(rows.rows[0][0], L"current");
-    EXPECT_NE(list[0]->TaskSchedule[0].Enabled, 0) << "tasks of the current list stay";
-    EXPECT_EQ(fs.replaces, 0);
-}
 
 struct SizeCase {
     const char* name;
@@ -209,7 +33,8 @@ TEST_P(ServerListFileSize, OnlyWholeRecordsAreLoaded) {
     TServerList list;
     list.Add(NewServerRecord()); // whatever was there is replaced
     Rows rows;
-    LoadServerList(list, fs, kDir, L"", rows.Hooks());
+    // The bytes after the last whole record are not part of any record: the load is whole.
+    EXPECT_EQ(LoadServerList(list, fs, kDir, L"", rows.Hooks()), TListLoad::Whole);
     EXPECT_EQ(list.Count(), GetParam().servers);
     EXPECT_EQ(int(rows.rows.size()), GetParam().servers);
     EXPECT_EQ(rows.clears, 1);
@@ -300,36 +125,63 @@ TEST(ServerListLoad, TextsThatFillTheirFieldsAreReadNoFurther) {
     EXPECT_EQ(rows.rows[0][3], std::wstring(261, L'E'));
 }
 
-struct UnreadableCase {
+struct ReadCase {
     const char* name;
     bool exists;
-    bool opens;
-    bool listKept;
+    FakeReadFault fault;
+    TListLoad result;
+    int servers; // -1: the list and the rows as they were
 };
-void PrintTo(const UnreadableCase& c, std::ostream* os) {
+void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ServerListUnreadable : public testing::TestWithParam<UnreadableCase> {};
+class ServerListRead : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ServerListUnreadable, ListAndRowsStayUnlessTheFileOpens) {
+TEST_P(ServerListRead, TellsWhetherEveryRecordOfTheFileWasRead) {
+    const ReadCase& c = GetParam();
     FakeFileSystem fs;
-    if (GetParam().exists) fs.files[kList] = ""; // opened, but no size or bytes came
-    if (!GetParam().opens) fs.unopenable.insert(kList);
+    if (c.exists) fs.files[kList] = ThreeRecords();
+    fs.faults[kList] = c.fault;
     TServerList list;
     list.Add(NewServerRecord());
     Rows rows;
     rows.rows.push_back({L"kept"});
-    LoadServerList(list, fs, kDir, L"", rows.Hooks());
-    EXPECT_EQ(list.Count(), GetParam().listKept ? 1 : 0);
-    EXPECT_EQ(rows.rows.size(), GetParam().listKept ? 1u : 0u);
+    EXPECT_EQ(LoadServerList(list, fs, kDir, L"", rows.Hooks()), c.result);
+    const int servers = c.servers < 0 ? 1 : c.servers;
+    EXPECT_EQ(list.Count(), servers);
+    ASSERT_EQ(int(rows.rows.size()), servers);
+    if (servers > 0) {
+        EXPECT_EQ(rows.rows[0][0], c.servers < 0 ? L"kept" : L"alpha");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ServerListUnreadable,
-                         testing::Values(UnreadableCase{"Missing", false, true, true},
-                                         UnreadableCase{"LockedOrVanished", true, false, true},
-                                         UnreadableCase{"NoSizeOrBytes", true, true, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerListRead,
+    testing::Values(
+        ReadCase{"Missing", false, {}, TListLoad::Missing, -1},
+        ReadCase{"Whole", true, {}, TListLoad::Whole, 3},
+        ReadCase{"LockedOrVanished", true, {.unopenable = true}, TListLoad::NotWhole, -1},
+        ReadCase{"NoSize", true, {.noSize = true}, TListLoad::NotWhole, 0},
+        ReadCase{"ShortReadInTheThirdRecord",
+                 true,
+                 {.readableBytes = 2 * kRecord + 5},
+                 TListLoad::NotWhole,
+                 2},
+        ReadCase{"ShortReadAtTheStart", true, {.readableBytes = 0}, TListLoad::NotWhole, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// A junk file of any length costs no more memory than the records really read.
+TEST(ServerListRead, ReadsOneRecordAtATimeWhateverSizeTheFileClaims) {
+    FakeFileSystem fs;
+    fs.files[kList] = ThreeRecords();
+    fs.faults[kList] = {.claimedSize = uint64_t(1) << 62};
+    TServerList list;
+    Rows rows;
+    EXPECT_EQ(LoadServerList(list, fs, kDir, L"", rows.Hooks()), TListLoad::NotWhole);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(fs.largestRead, kRecord);
+}
 
 TEST(ServerListSave, ReloadGivesTheSameStoredFieldsAndTheSameBytes) {
     FakeFileSystem fs;
