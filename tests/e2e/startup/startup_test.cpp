@@ -1,6 +1,12 @@
 // stvx.exe started for real in a temporary program folder.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/uTypes.h"
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/support/win/TestIds.h"
 
@@ -37,6 +43,63 @@ LONGLONG FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
     return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
+    struct Search {
+        const wchar_t* windowClass;
+        HWND found;
+    } search{windowClass, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[64] = {};
+            GetClassNameW(child, cls, 64);
+            if (lstrcmpiW(cls, s->windowClass) != 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The rows of the server list and the text of the log page, read from the other process.
+int ServerRows(HWND main) {
+    HWND lv = ChildOfClass(main, WC_LISTVIEWW);
+    return lv ? static_cast<int>(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0)) : -1;
+}
+std::wstring LogPage(HWND main) {
+    HWND memo = ChildOfClass(main, L"Edit");
+    if (!memo) return L"";
+    // GetWindowTextW would give another process's control's caption, not its text.
+    std::wstring text(SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(SendMessageW(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return text;
+}
+
+// Two paused servers (the check cycle leaves them alone) as the list file stores them.
+std::string TwoPausedServers() {
+    std::string bytes;
+    for (const char16_t* name : {u"one", u"two"}) {
+        auto r = stvx::NewServerRecord();
+        std::char_traits<char16_t>::copy(r->ServerName, name, 3);
+        r->Paused = 1;
+        bytes.append(reinterpret_cast<const char*>(r.get()), sizeof(stvx::TServerRecord));
+    }
+    return bytes;
+}
+
+std::string ReadAll(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(h, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(h);
+    bytes.resize(read);
+    return bytes;
 }
 
 TEST(Startup, ShowsTheMainWindowAndEndsAtLogOff) {
@@ -97,6 +160,38 @@ TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
     PostMessageW(hwnd, WM_HOTKEY, stvx::test::kBossKeyId, 0);
     EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
     EndInstance(first);
+}
+
+// A backup tool holds the list file without sharing while the program starts: the program
+// runs without servers and says so, the file stays as it was, and the next start has both.
+TEST(Startup, ListHeldByAnotherProgramStaysForTheNextStart) {
+    e2e::ProgramFolder folder;
+    const std::wstring list = folder.Path() + L"stvx.l24";
+    const std::string stored = TwoPausedServers();
+    HANDLE file = CreateFileW(list.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, stored.data(), static_cast<DWORD>(stored.size()), &written, nullptr);
+    {
+        e2e::Process held(folder.Exe(), folder.Path());
+        HWND hwnd = WaitForMainWindowShown();
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(ServerRows(hwnd), 0);
+        EXPECT_NE(LogPage(hwnd).find(L"\"" + list + L"\" could not be read whole"),
+                  std::wstring::npos)
+            << LogPage(hwnd);
+        EndInstance(held);
+    }
+    CloseHandle(file);
+    EXPECT_EQ(ReadAll(list), stored);
+
+    e2e::Process next(folder.Exe(), folder.Path());
+    HWND hwnd = WaitForMainWindowShown();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(ServerRows(hwnd), 2);
+    EndInstance(next);
+    EXPECT_EQ(ReadAll(list), stored);
 }
 
 } // namespace
