@@ -67,7 +67,8 @@ class TfrmOptions : public kit::Form {
     void cbUseBossKeyClick(kit::Component* sender);
     void cbEnableBoostClick(kit::Component* sender);
     // Ends the dialog with OK once the boss key registration matches the controls;
-    // when the key cannot be registered it says so and the dialog stays open.
+    // when the key cannot be registered it says so and the dialog stays open, with the
+    // key that was registered before (the options' key) registered again.
     void btnOKClick(kit::Component* sender);
 
     // Ticks or unticks a check box and runs its click handler, as a click by the user

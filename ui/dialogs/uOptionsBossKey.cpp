@@ -69,6 +69,8 @@ void TfrmOptions::btnOKClick(kit::Component*) {
         SetModalResult(kit::mrOk);
         return;
     }
+    // The old key goes first: the new one may be the same combination.
+    const bool wasRegistered = BossKeyRegistered;
     if (BossKeyRegistered) UnregisterBossKey();
     if (key == 0 || !use) {
         SetModalResult(kit::mrOk);
@@ -79,6 +81,9 @@ void TfrmOptions::btnOKClick(kit::Component*) {
         SetModalResult(kit::mrOk);
         return;
     }
+    // The options still name the old key, and Cancel keeps the options: so the old key
+    // is taken back at once, whatever ends the dialog.
+    if (wasRegistered) BossKeyRegistered = RegisterBossKey(BossHotKey);
     ShowMessageBox(Handle(), MsgText(Msg::MsgTextRegisterBossKeyFailed).c_str(), ProductTitle,
                    MB_ICONERROR);
 }

@@ -108,7 +108,7 @@ TEST_F(OptionsTest, OkRetriesAKeyThatCouldNotBeRegisteredAtStart) {
     EXPECT_TRUE(Taken(kCtrlAltF9));
 }
 
-TEST_F(OptionsTest, KeyHeldByAnotherProgramIsReportedAndTheDialogStaysOpen) {
+TEST_F(OptionsTest, KeyHeldByAnotherProgramIsReportedAndCancelKeepsTheOldKey) {
     StartWith(true, kCtrlAltF9);
     HoldElsewhere(kShiftCtrlF11);
     dialog_->SetFromOptions();
@@ -122,9 +122,39 @@ TEST_F(OptionsTest, KeyHeldByAnotherProgramIsReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(shown_[0].text, L"Register Boss Key Failed!!!");
     EXPECT_EQ(shown_[0].caption, L"Stavrix");
     EXPECT_EQ(shown_[0].type, static_cast<UINT>(MB_ICONERROR));
-    // The old key was given up before the new one was tried.
-    EXPECT_FALSE(BossKeyRegistered);
+    // The options still name the old key, and that key is in force again.
+    EXPECT_TRUE(UseBossKey);
+    EXPECT_EQ(BossHotKey, kCtrlAltF9);
+    EXPECT_TRUE(BossKeyRegistered);
+    EXPECT_TRUE(UnregisterHotKey(mainWindow_.get(), kBossHotKeyId)) << "on the main window";
+    BossKeyRegistered = false;
+}
+
+TEST_F(OptionsTest, AfterARefusedKeyAnotherOkCanStillReplaceTheOldOne) {
+    StartWith(true, kCtrlAltF9);
+    HoldElsewhere(kShiftCtrlF11);
+    dialog_->SetFromOptions();
+    dialog_->hkBossKey->SetValue(kShiftCtrlF11);
+    dialog_->btnOKClick(dialog_->btnOK);
+    ASSERT_EQ(dialog_->GetModalResult(), kit::mrNone);
+
+    dialog_->hkBossKey->SetValue(kAltExtUp);
+    dialog_->btnOKClick(dialog_->btnOK);
+    EXPECT_EQ(dialog_->GetModalResult(), kit::mrOk);
+    EXPECT_TRUE(BossKeyRegistered);
+    EXPECT_TRUE(Taken(kAltExtUp));
     EXPECT_FALSE(Taken(kCtrlAltF9));
+}
+
+TEST_F(OptionsTest, RefusedKeyWithNoneInForceBeforeLeavesNone) {
+    HoldElsewhere(kCtrlAltF9);
+    StartWith(true, kCtrlAltF9); // refused at start
+    ASSERT_FALSE(BossKeyRegistered);
+    dialog_->SetFromOptions();
+    dialog_->btnOKClick(dialog_->btnOK);
+    EXPECT_EQ(dialog_->GetModalResult(), kit::mrNone);
+    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_FALSE(BossKeyRegistered);
 }
 
 TEST_F(OptionsTest, CancelChangesNothing) {
