@@ -176,6 +176,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     std::unique_ptr<TKQUDP> NewSocket();
     kit::Timer* CycleTimer(TCycleTimer timer) const;
 
+    std::unique_ptr<ILogView> FLogView;
     std::unique_ptr<TLogger> FLogger;
     TListFileState FListFile;
     std::unique_ptr<IServerRows> FRows;

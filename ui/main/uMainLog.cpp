@@ -18,10 +18,11 @@ class TMemoLogView final : public ILogView {
 } // namespace
 
 void TfrmStavrix::CreateLogger() {
+    // The clock and the file hold no state; the view is this form's own log page.
     static const WinLogClock clock;
     static WinLogFile file;
-    static TMemoLogView view(*memLogs);
-    FLogger = std::make_unique<TLogger>(clock, view, file);
+    FLogView = std::make_unique<TMemoLogView>(*memLogs);
+    FLogger = std::make_unique<TLogger>(clock, *FLogView, file);
 }
 
 void TfrmStavrix::AddLog(const std::wstring& text) {
