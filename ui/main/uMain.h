@@ -127,7 +127,9 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     // The current server's four task entries in the task list dialog.
     void menuTaskScheduleClick(kit::Component* sender);
     static IIniStore& Ini();
-    static ITimerPeriod& TimerPeriod();
+    // The timer resolution that boost holds: the system's, unless FTimerPeriod is set.
+    ITimerPeriod& TimerPeriod();
+    ITimerPeriod* FTimerPeriod = nullptr;
 
     // The log.
     void AddLog(const std::wstring& text);
@@ -165,6 +167,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void CreatePopupMenus();
     void CreatePages();
     void CreateLogger();
+    void CenterOnWorkArea();
     TListFileLog ListFileLog();
     void SetSelectedServersHidden(bool hide);
     void SetAllServerConsolesShown(bool show);

@@ -1,5 +1,6 @@
 // The main form's files: the settings (options, window size, column widths) and the
 // server list with its rows.
+#include <algorithm>
 #include <memory>
 
 #include "core/AppDir.h"
@@ -81,13 +82,26 @@ IIniStore& TfrmStavrix::Ini() {
 }
 
 ITimerPeriod& TfrmStavrix::TimerPeriod() {
-    static TWinTimerPeriod period;
-    return period;
+    static TWinTimerPeriod system;
+    return FTimerPeriod ? *FTimerPeriod : system;
 }
 
 void TfrmStavrix::LoadSettings() {
     TMainWindowLayout layout(*this);
     stvx::LoadSettings(Ini(), TimerPeriod(), layout);
+    // The window was centred for its designed size; the stored one may be larger.
+    CenterOnWorkArea();
+}
+
+void TfrmStavrix::CenterOnWorkArea() {
+    CenterOnScreen();
+    // A window larger than the work area keeps its caption bar reachable.
+    RECT work{}, window{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(Handle(), &window);
+    if (window.left >= work.left && window.top >= work.top) return;
+    SetWindowPos(Handle(), nullptr, std::max(window.left, work.left),
+                 std::max(window.top, work.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmStavrix::SaveSettings() {

@@ -16,6 +16,15 @@ stvx::TfrmStavrix& Form() {
     return *form;
 }
 
+stvx::TfrmOptions& Options() {
+    static stvx::TfrmOptions* dialog = [] {
+        Form();
+        return stvx::frmOptions =
+                   kit::Application::Instance().CreateForm(std::make_unique<stvx::TfrmOptions>());
+    }();
+    return *dialog;
+}
+
 std::wstring IniValue(const wchar_t* key) {
     wchar_t buf[256] = {};
     GetPrivateProfileStringW(L"STVX", key, L"", buf, 256, (stvx::AppDir + L"stvx.ini").c_str());

@@ -6,12 +6,15 @@
 
 #include "ui/kit/Application.h"
 #include "tests/support/win/Pump.h"
+#include "ui/dialogs/uOptions.h"
 #include "ui/main/uMain.h"
 
 namespace mainform {
 
 // The main form, created on first use.
 stvx::TfrmStavrix& Form();
+// The options dialog (frmOptions), created on first use after the main form.
+stvx::TfrmOptions& Options();
 
 // Dispatches waiting messages for about `ms` milliseconds.
 inline void Pump(DWORD ms = 50) {
