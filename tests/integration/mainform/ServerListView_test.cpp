@@ -106,3 +106,44 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ColumnResize,
                                            HeaderClick{3, 80, false, -1}));
 
 } // namespace
+
+namespace {
+
+// A double click on the divider after a column, with the messages a mouse sends for it:
+// down, up, double click, up. The list view fits the column to its texts, and that width
+// is reported once and stored.
+TEST(ServerListView, DoubleClickOnADividerStoresTheFittedWidth) {
+    auto& form = Form();
+    auto* lv = form.lvServerList;
+    mainform::DeleteIniFile();
+    for (int i = 0; i < 10; ++i)
+        lv->SetColumnWidth(i, 80);
+    lv->ClearRows();
+    lv->AddRow(L"server");
+    lv->SetCell(0, 3, L"C:\\Games\\Servers\\Counter-Strike Source\\srcds_dedicated_server.exe");
+
+    std::vector<int> reports;
+    auto saved = lv->OnColumnResize;
+    lv->OnColumnResize = [&](kit::Component* s, int i) {
+        reports.push_back(i);
+        saved(s, i);
+    };
+    HWND header = ListView_GetHeader(lv->Handle());
+    RECT item{};
+    ASSERT_TRUE(Header_GetItemRect(header, 3, &item));
+    const LPARAM onDivider = MAKELPARAM(item.right - 1, (item.top + item.bottom) / 2);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, onDivider);
+    SendMessageW(header, WM_LBUTTONUP, 0, onDivider);
+    SendMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, onDivider);
+    SendMessageW(header, WM_LBUTTONUP, 0, onDivider);
+    lv->OnColumnResize = saved;
+
+    const int fitted = lv->ColumnWidth(3);
+    EXPECT_GT(fitted, 200) << "fitted to the long path";
+    EXPECT_EQ(reports, std::vector<int>{3});
+    EXPECT_EQ(mainform::IniValue(L"lvServerList.Column[3].Width"), std::to_wstring(fitted));
+    lv->ClearRows();
+    mainform::DeleteIniFile();
+}
+
+} // namespace
