@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/RecordText.h"
 #include "core/uTypes.h"
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/support/win/TestIds.h"
@@ -81,9 +82,9 @@ std::wstring LogPage(HWND main) {
 // Two paused servers (the check cycle leaves them alone) as the list file stores them.
 std::string TwoPausedServers() {
     std::string bytes;
-    for (const char16_t* name : {u"one", u"two"}) {
+    for (const wchar_t* name : {L"one", L"two"}) {
         auto r = stvx::NewServerRecord();
-        std::char_traits<char16_t>::copy(r->ServerName, name, 3);
+        stvx::SetFieldText(r->ServerName, name);
         r->Paused = 1;
         bytes.append(reinterpret_cast<const char*>(r.get()), sizeof(stvx::TServerRecord));
     }

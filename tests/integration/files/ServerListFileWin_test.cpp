@@ -194,7 +194,7 @@ class ServerListLeftOverTemporary : public Fixture,
                                     public testing::WithParamInterface<LeftOverCase> {};
 
 TEST_P(ServerListLeftOverTemporary, BlocksNoSave) {
-    WriteBytes(List(), RecordBytes(u"a", 1) + RecordBytes(u"b", 2) + RecordBytes(u"c", 3));
+    WriteBytes(List(), RecordBytes(L"a", 1) + RecordBytes(L"b", 2) + RecordBytes(L"c", 3));
     TServerList list;
     LoadServerList(list, fs, folder.Dir(), L"", Hooks());
     const auto letGo = GetParam().leave(*this);
@@ -235,7 +235,7 @@ TEST_F(ServerListFileWin, UnopenableOrFolderListLeavesTheListAlone) {
 
 // A backup tool holds the list file without sharing while the program starts.
 TEST_F(ServerListFileWin, ListLockedAtStartIsKeptBeforeTheFirstSave) {
-    const std::string stored = RecordBytes(u"a", 1) + RecordBytes(u"b", 2);
+    const std::string stored = RecordBytes(L"a", 1) + RecordBytes(L"b", 2);
     WriteBytes(List(), stored);
     HANDLE lock = CreateFileW(List().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -267,7 +267,7 @@ TEST_F(ServerListFileWin, ListLockedAtStartIsKeptBeforeTheFirstSave) {
 
 // A holder that lets others rename the file but not read it: the file itself goes aside.
 TEST_F(ServerListFileWin, FileThatCannotBeReadIsMovedAsideWhole) {
-    const std::string stored = RecordBytes(u"a", 1);
+    const std::string stored = RecordBytes(L"a", 1);
     WriteBytes(List(), stored);
     const std::wstring copy = folder.Path(L"aside.bak");
     HANDLE holder = CreateFileW(List().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,

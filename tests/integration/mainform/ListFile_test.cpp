@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AppDir.h"
+#include "core/RecordText.h"
 #include "core/uTypes.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 
@@ -25,9 +26,9 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string NamedRecord(char16_t letter) {
+std::string NamedRecord(const wchar_t* name) {
     auto r = stvx::NewServerRecord();
-    r->ServerName[0] = letter;
+    stvx::SetFieldText(r->ServerName, name);
     return std::string(reinterpret_cast<const char*>(r.get()), sizeof(stvx::TServerRecord));
 }
 
@@ -77,7 +78,7 @@ class ListFile : public ::testing::Test {
 };
 
 TEST_F(ListFile, ListHeldAtStartIsCopiedAsideBeforeTheFirstSave) {
-    const std::string stored = NamedRecord(u'a') + NamedRecord(u'b');
+    const std::string stored = NamedRecord(L"a") + NamedRecord(L"b");
     WriteFileBytes(list_, stored);
     HANDLE holder = CreateFileW(list_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

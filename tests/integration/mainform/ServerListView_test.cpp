@@ -116,7 +116,7 @@ TEST(ServerListView, DoubleClickOnADividerStoresTheFittedWidth) {
     auto& form = Form();
     auto* lv = form.lvServerList;
     mainform::DeleteIniFile();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < kServerListColumnCount; ++i)
         lv->SetColumnWidth(i, 80);
     lv->ClearRows();
     lv->AddRow(L"server");
