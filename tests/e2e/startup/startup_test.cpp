@@ -91,18 +91,6 @@ std::string TwoPausedServers() {
     return bytes;
 }
 
-std::string ReadAll(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return {};
-    std::string bytes(GetFileSize(h, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(h);
-    bytes.resize(read);
-    return bytes;
-}
-
 TEST(Startup, ShowsTheMainWindowAndEndsAtLogOff) {
     e2e::ProgramFolder folder;
     e2e::Process first(folder.Exe(), folder.Path());
@@ -185,14 +173,14 @@ TEST(Startup, ListHeldByAnotherProgramStaysForTheNextStart) {
         EndInstance(held);
     }
     CloseHandle(file);
-    EXPECT_EQ(ReadAll(list), stored);
+    EXPECT_EQ(stvx::test::ReadBytes(list), stored);
 
     e2e::Process next(folder.Exe(), folder.Path());
     HWND hwnd = WaitForMainWindowShown();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(ServerRows(hwnd), 2);
     EndInstance(next);
-    EXPECT_EQ(ReadAll(list), stored);
+    EXPECT_EQ(stvx::test::ReadBytes(list), stored);
 }
 
 } // namespace

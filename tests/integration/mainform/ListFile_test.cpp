@@ -2,9 +2,6 @@
 // at start, and a save that fails, both told on the log page.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,19 +9,13 @@
 #include "core/RecordText.h"
 #include "core/uTypes.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/win/TempFolder.h"
 
 namespace {
 
 using mainform::Form;
-
-std::string ReadFileBytes(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << bytes;
-}
+using stvx::test::ReadBytes;
+using stvx::test::WriteBytes;
 
 std::string NamedRecord(const wchar_t* name) {
     auto r = stvx::NewServerRecord();
@@ -79,7 +70,7 @@ class ListFile : public ::testing::Test {
 
 TEST_F(ListFile, ListHeldAtStartIsCopiedAsideBeforeTheFirstSave) {
     const std::string stored = NamedRecord(L"a") + NamedRecord(L"b");
-    WriteFileBytes(list_, stored);
+    WriteBytes(list_, stored);
     HANDLE holder = CreateFileW(list_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -87,27 +78,27 @@ TEST_F(ListFile, ListHeldAtStartIsCopiedAsideBeforeTheFirstSave) {
     CloseHandle(holder);
     EXPECT_EQ(stvx::ServerList->Count(), 0);
     EXPECT_TRUE(LogSays(L"\"" + list_ + L"\" could not be read whole")) << Form().memLogs->Text();
-    EXPECT_EQ(ReadFileBytes(list_), stored) << "the start writes nothing";
+    EXPECT_EQ(ReadBytes(list_), stored) << "the start writes nothing";
 
     ChangeTheList();
     const std::vector<std::wstring> copies = KeptCopies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadFileBytes(copies[0]), stored);
-    EXPECT_EQ(ReadFileBytes(list_).size(), sizeof(stvx::TServerRecord));
+    EXPECT_EQ(ReadBytes(copies[0]), stored);
+    EXPECT_EQ(ReadBytes(list_).size(), sizeof(stvx::TServerRecord));
     EXPECT_TRUE(LogSays(L"kept in \"" + copies[0] + L"\"")) << Form().memLogs->Text();
 
     ChangeTheList();
     EXPECT_EQ(KeptCopies().size(), 1u) << "one copy, before the first save only";
-    EXPECT_EQ(ReadFileBytes(list_).size(), 2 * sizeof(stvx::TServerRecord));
+    EXPECT_EQ(ReadBytes(list_).size(), 2 * sizeof(stvx::TServerRecord));
 }
 
 TEST_F(ListFile, FailedSaveIsLogged) {
-    WriteFileBytes(list_, "");
+    WriteBytes(list_, "");
     ASSERT_TRUE(SetFileAttributesW(list_.c_str(), FILE_ATTRIBUTE_READONLY));
     ChangeTheList();
     EXPECT_TRUE(LogSays(L"Server list could not be saved to \"" + list_ + L"\"."))
         << Form().memLogs->Text();
-    EXPECT_EQ(ReadFileBytes(list_), "");
+    EXPECT_EQ(ReadBytes(list_), "");
 }
 
 } // namespace

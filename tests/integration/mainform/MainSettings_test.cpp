@@ -7,6 +7,7 @@
 #include "core/AppDir.h"
 #include "core/SettingsOptions.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/core/FakeTimerPeriod.h"
 #include "ui/dialogs/uOptions.h"
 
 namespace {
@@ -19,15 +20,9 @@ RECT WorkArea() {
     return work;
 }
 
-struct NoTimerPeriod : stvx::ITimerPeriod {
-    std::vector<std::pair<char, uint32_t>> calls; // 'B'egin or 'E'nd, milliseconds
-    void BeginPeriod(uint32_t ms) override { calls.push_back({'B', ms}); }
-    void EndPeriod(uint32_t ms) override { calls.push_back({'E', ms}); }
-};
-
 TEST(MainWindow, StoredSizeIsCentredOnTheWorkArea) {
     auto& form = Form();
-    NoTimerPeriod timer;
+    stvx::test::FakeTimerPeriod timer;
     form.FTimerPeriod = &timer;
     const RECT work = WorkArea();
     const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
@@ -77,7 +72,7 @@ TEST_P(OptionsCommand, OnlyOkAppliesBoostAndWritesTheSettings) {
     auto& form = Form();
     stvx::TfrmOptions& dialog = mainform::Options();
     stvx::RestoreDefaultOptions(); // boost on at 2 ms
-    NoTimerPeriod timer;
+    stvx::test::FakeTimerPeriod timer;
     form.FTimerPeriod = &timer;
     mainform::DeleteIniFile();
 
@@ -95,7 +90,7 @@ TEST_P(OptionsCommand, OnlyOkAppliesBoostAndWritesTheSettings) {
         GetFileAttributesW((stvx::AppDir + L"stvx.ini").c_str()) != INVALID_FILE_ATTRIBUTES;
     if (GetParam().ok) {
         EXPECT_FALSE(stvx::EnableBoost);
-        EXPECT_EQ(timer.calls, (std::vector<std::pair<char, uint32_t>>{{'E', 2}}));
+        EXPECT_EQ(timer.calls, std::vector<std::wstring>{L"end 2"});
         EXPECT_EQ(mainform::IniValue(L"EnableBoost"), L"0");
     } else {
         EXPECT_TRUE(stvx::EnableBoost);

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "tests/support/core/FakeIniStore.h"
+#include "tests/support/core/FakeTimerPeriod.h"
 
 using namespace stvx;
 using stvx::test::FakeIniStore;
+using FakeTimer = stvx::test::FakeTimerPeriod;
 
 namespace {
-
-struct FakeTimer : ITimerPeriod {
-    std::vector<std::wstring> calls;
-    void BeginPeriod(uint32_t ms) override { calls.push_back(L"begin " + std::to_wstring(ms)); }
-    void EndPeriod(uint32_t ms) override { calls.push_back(L"end " + std::to_wstring(ms)); }
-};
 
 struct FakeWindow : IWindowLayout {
     int32_t width = 1000, height = 500;
