@@ -42,10 +42,14 @@ int MenuItem::IndexOf(const MenuItem* child) const {
 }
 
 MenuItem* MenuItem::Add(std::wstring name, const std::wstring& caption, NotifyEvent onClick) {
-    const bool wasLeaf = !sub_;
-    if (wasLeaf) sub_.reset(CreatePopupMenu());
     MenuItem* item = Owner()->Add<MenuItem>(std::move(name), this, caption);
     item->OnClick = std::move(onClick);
+    return Append(item);
+}
+
+MenuItem* MenuItem::Append(MenuItem* item) {
+    const bool wasLeaf = !sub_;
+    if (wasLeaf) sub_.reset(CreatePopupMenu());
     items_.push_back(item);
     if (wasLeaf && parent_) parent_->Rebuild(); // now carries a submenu
     Rebuild();

@@ -20,6 +20,9 @@ class MenuItem : public Component {
 
     // Appends a child item; the item becomes a submenu.
     MenuItem* Add(std::wstring name, const std::wstring& caption, NotifyEvent onClick = {});
+    // Appends an item of a derived kind that the owner form already holds (made with
+    // Form::Add<T>(name, this, caption)); returns it.
+    MenuItem* Append(MenuItem* item);
     // Removes (and frees) child item `index`.
     void Delete(int index);
     int Count() const { return static_cast<int>(items_.size()); }

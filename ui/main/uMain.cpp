@@ -42,6 +42,7 @@ void TfrmStavrix::FormCreate() {
     BossKeyHost.ServiceMode = [this] { return FServiceMode; };
     KQUDP1 = NewSocket();
     KQUDP1->Open();
+    ScanLanguageFiles();
     ServerList = std::make_unique<TServerList>();
     lvServerList->ClearRows();
     memLogs->Clear();

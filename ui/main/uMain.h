@@ -16,6 +16,7 @@
 #include "core/AnswerHandler.h"
 #include "core/CommandShell.h"
 #include "core/CycleShell.h"
+#include "core/LanguageChoice.h"
 #include "core/Logger.h"
 #include "core/Machine.h"
 #include "core/QuerySocket.h"
@@ -115,6 +116,14 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     // through the application once the last step has run.
     void RunStartSteps(const std::vector<TStartStep>& steps);
 
+    // Languages: the files offered in the Language menu, and applying one.
+    void ScanLanguageFiles();
+    void AddLanguageMenuItem(const std::wstring& FileName);
+    void LanguageMenuItemClick(kit::Component* sender);
+    // Once at start: the language used last time, else one for the user's language.
+    void ChooseLanguageAtStart();
+    void ApplyLanguage(const std::wstring& FileName);
+
     // Files.
     void LoadSettings();
     void SaveSettings();
@@ -164,6 +173,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
 
   private:
     void CreateMenus();
+    void AddLanguageItem(const TLanguageOffer& offer);
     void CreatePopupMenus();
     void CreatePages();
     void CreateLogger();

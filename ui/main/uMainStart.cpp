@@ -57,6 +57,7 @@ void TfrmStavrix::RunStartSteps(const std::vector<TStartStep>& steps) {
 void TfrmStavrix::StartUp() {
     const std::vector<TStartStep> steps = {
         {L"loading the settings", [this] { LoadSettings(); }, nullptr},
+        {L"choosing the language", [this] { ChooseLanguageAtStart(); }, nullptr},
         {L"loading the server list", [this] { LoadServerListAtStart(); }, nullptr},
         {L"selecting the first server",
          [this] {
