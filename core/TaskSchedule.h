@@ -1,0 +1,58 @@
+// The task executor: once a second every enabled task entry of every server is compared
+// with the local time, and the entries that have come due restart a server, start it and
+// resume its monitoring, or stop it and pause its monitoring.
+//
+// The executor works beside the check cycle and never touches its start budget, so tasks
+// are neither held back by it nor use it up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/LocalClock.h"
+#include "core/ServerRows.h"
+#include "core/uTypes.h"
+
+namespace stvx {
+
+// What a task needs of the machine. Contract: GUI thread; nothing raises for a failure
+// of the machine: a kill of a file that no process runs does nothing, a failed start
+// gives the system's error code.
+class ITaskMachine {
+  public:
+    virtual ~ITaskMachine() = default;
+    virtual void KillProcessByPath(const std::wstring& Path) = 0;
+    // 0 or the system's error code.
+    virtual uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
+                                        TServerPriority Priority, bool HideWindow,
+                                        uint32_t AffinityMask) = 0;
+    virtual bool IsProcessRunning(const std::wstring& Path) = 0;
+    // Blocks the GUI thread.
+    virtual void Sleep(uint32_t Milliseconds) = 0;
+    // The system's text for an error code, never empty.
+    virtual std::wstring SystemErrorText(uint32_t Code) = 0;
+};
+
+// The main form's side. Contract: GUI thread; the references stay valid for the tick.
+class ITaskShell {
+  public:
+    virtual ~ITaskShell() = default;
+    virtual IServerRows& Rows() = 0;
+    // Logs ServerName, ": " and Message with a time stamp.
+    virtual void AddServerLog(const std::wstring& ServerName, const std::wstring& Message) = 0;
+    // Saves the whole list to the server list file; a failure is silent.
+    virtual void SaveServerList() = 0;
+    // The task list dialog's current caption (a language may have replaced it).
+    virtual std::wstring TaskListCaption() = 0;
+};
+
+// Pause after a kill before the server is started again.
+constexpr uint32_t kTaskRestartPause = 100;
+
+// One tick of timerTaskSchedule: reads the clock once, runs every entry that is due, in
+// list order and entry order, and saves the list once when an entry or a pause state
+// changed. An exception of the shell or the machine ends the tick and reaches the caller.
+void RunTaskScheduleTick(TServerList& List, ITaskMachine& Machine, ITaskShell& Shell,
+                         const ILocalClock& Clock);
+
+} // namespace stvx

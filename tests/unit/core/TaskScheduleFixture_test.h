@@ -1,0 +1,173 @@
+// Whole task ticks over a fake clock, a fake machine and a fake main form whose saves go
+// through the real list file code into memory.
+#pragma once
+
+#include "core/TaskSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/MessageTable.h"
+#include "core/ServerListFile.h"
+
+namespace taskfake {
+
+using namespace stvx;
+
+inline const std::wstring kDir = L"C:\\stvx\\";
+
+struct FakeClock : ILocalClock {
+    TClockTime now;
+    TClockTime Now() const override { return now; }
+};
+
+// A reading of the clock; the weekday follows from the date.
+inline TClockTime At(int year, int month, int day, int hour, int minute, int second = 0) {
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / month / day};
+    const unsigned iso = weekday{date}.iso_encoding();
+    return {uint16_t(year),   uint16_t(month),  uint16_t(day),  uint16_t(hour),
+            uint16_t(minute), uint16_t(second), uint8_t(iso)};
+}
+
+struct FakeTaskMachine : ITaskMachine {
+    std::set<std::wstring> running;
+    uint32_t startError = 0; // what every start gives
+    std::vector<std::wstring> journal;
+
+    void KillProcessByPath(const std::wstring& path) override {
+        journal.push_back(L"kill " + path);
+        running.erase(path);
+    }
+    uint32_t StartServerProcess(const std::wstring& exe, const std::wstring& params,
+                                TServerPriority priority, bool hide, uint32_t mask) override {
+        journal.push_back(L"start " + exe + L" " + params + L" " + std::to_wstring(priority) +
+                          (hide ? L" hidden " : L" shown ") + std::to_wstring(mask));
+        if (startError == 0) running.insert(exe);
+        return startError;
+    }
+    bool IsProcessRunning(const std::wstring& path) override { return running.count(path) != 0; }
+    void Sleep(uint32_t ms) override { journal.push_back(L"sleep " + std::to_wstring(ms)); }
+    std::wstring SystemErrorText(uint32_t code) override {
+        return L"system error " + std::to_wstring(code);
+    }
+};
+
+struct FakeRows : IServerRows {
+    std::map<std::pair<int, int>, std::wstring> cells;
+    void SetCell(int row, int column, const std::wstring& text) override {
+        cells[{row, column}] = text;
+    }
+    std::wstring Cell(int row, int column) const override {
+        const auto it = cells.find({row, column});
+        return it == cells.end() ? L"" : it->second;
+    }
+};
+
+struct MemoryFiles : IListFileSystem {
+    std::map<std::wstring, std::string> files;
+    bool FileExists(const std::wstring& path) override { return files.count(path) != 0; }
+    TFileReadResult ReadWholeFile(const std::wstring& path) override {
+        if (!files.count(path)) return {};
+        return {true, files[path]};
+    }
+    bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override {
+        files[path] = data;
+        return true;
+    }
+};
+
+struct FakeShell : ITaskShell {
+    explicit FakeShell(TServerList& list) : list(list) {}
+    TServerList& list;
+    FakeRows rows;
+    MemoryFiles files;
+    std::vector<std::wstring> log;
+    int saves = 0;
+    std::wstring caption = L"Task schedule";
+
+    IServerRows& Rows() override { return rows; }
+    void AddServerLog(const std::wstring& name, const std::wstring& message) override {
+        log.push_back(name + L": " + message);
+    }
+    void SaveServerList() override {
+        ++saves;
+        stvx::SaveServerList(list, files, kDir, ServerListFile);
+    }
+    std::wstring TaskListCaption() override { return caption; }
+};
+
+template <size_t N> void SetField(char16_t (&field)[N], const std::wstring& text) {
+    std::fill(std::begin(field), std::end(field), u'\0');
+    std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
+}
+
+// An enabled entry; the other fields as a test sets them.
+inline TTaskScheduleItem Entry(uint8_t dateType, uint8_t hour, uint8_t minute,
+                               uint8_t operate = otRestart) {
+    TTaskScheduleItem item{};
+    item.Enabled = 1;
+    item.DateType = dateType;
+    item.Hour = hour;
+    item.Minute = minute;
+    item.OperateType = operate;
+    return item;
+}
+
+inline TTaskScheduleItem Once(int year, int month, int day, int hour, int minute,
+                              uint8_t operate = otRestart) {
+    TTaskScheduleItem item = Entry(dtOnlyOnce, uint8_t(hour), uint8_t(minute), operate);
+    item.Year = uint16_t(year);
+    item.Month = uint8_t(month);
+    item.Day = uint8_t(day);
+    return item;
+}
+
+class TaskFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { Messages().ResetToBuiltIn(); }
+    void TearDown() override { Messages().ResetToBuiltIn(); }
+
+    // A watched server "<name>" running "C:\<name>\hlds.exe"; restarts seen once.
+    TServerRecord& AddServer(const std::wstring& name, bool running = true) {
+        auto record = NewServerRecord();
+        SetField(record->ServerName, name);
+        SetField(record->ExecutableFile, Exe(name));
+        SetField(record->Parameters, L"-game cstrike +port 27015");
+        record->Priority = spHigh;
+        record->AffinityMask = 3;
+        record->Restarts = 0;
+        if (running) machine.running.insert(Exe(name));
+        return *list.Get(list.Add(std::move(record)));
+    }
+    static std::wstring Exe(const std::wstring& name) { return L"C:\\" + name + L"\\hlds.exe"; }
+
+    void Tick(const TClockTime& now) {
+        clock.now = now;
+        RunTaskScheduleTick(list, machine, shell, clock);
+    }
+    // Every minute of that day, at the given second.
+    void TickEveryMinuteOf(int year, int month, int day, int second = 0) {
+        for (int minute = 0; minute < 24 * 60; ++minute)
+            Tick(At(year, month, day, minute / 60, minute % 60, second));
+    }
+
+    int Count(const std::wstring& entry) const {
+        return int(std::count(machine.journal.begin(), machine.journal.end(), entry));
+    }
+    std::wstring Cell(int row, int column) const { return shell.rows.Cell(row, column); }
+
+    TServerList list;
+    FakeTaskMachine machine;
+    FakeShell shell{list};
+    FakeClock clock;
+};
+
+} // namespace taskfake
