@@ -39,7 +39,7 @@ bool IsValidOnceTime(const TTaskScheduleItem& item) {
 
 class TTaskTick {
   public:
-    TTaskTick(ITaskMachine& machine, ITaskShell& shell, const TClockTime& now)
+    TTaskTick(IMachine& machine, ITaskShell& shell, const TClockTime& now)
         : machine_(machine), shell_(shell), now_(now),
           nowKey_(MinuteKey(now.Year, now.Month, now.Day, now.Hour, now.Minute)),
           weekday_(now.IsoWeekday - 1) {}
@@ -149,7 +149,8 @@ class TTaskTick {
             static_cast<TServerPriority>(server.Priority), server.HideServer != 0,
             server.AffinityMask);
         if (error != 0)
-            shell_.AddServerLog(FieldText(server.ServerName), machine_.SystemErrorText(error));
+            shell_.AddServerLog(FieldText(server.ServerName),
+                                Format(kStartFailedFormat, machine_.SystemErrorText(error)));
     }
 
     static void ResetWatch(TServerRecord& server) {
@@ -166,12 +167,12 @@ class TTaskTick {
     }
 
     void Log(const TServerRecord& server, int k, Msg operation) {
-        shell_.AddServerLog(FieldText(server.ServerName),
-                            Format(kTaskLogFormat, {shell_.TaskListCaption(), k + 1,
-                                                    MsgText(operation)}));
+        shell_.AddServerLog(
+            FieldText(server.ServerName),
+            Format(kTaskLogFormat, {shell_.TaskListCaption(), k + 1, MsgText(operation)}));
     }
 
-    ITaskMachine& machine_;
+    IMachine& machine_;
     ITaskShell& shell_;
     const TClockTime now_;
     const int64_t nowKey_;
@@ -181,7 +182,7 @@ class TTaskTick {
 
 } // namespace
 
-void RunTaskScheduleTick(TServerList& List, ITaskMachine& Machine, ITaskShell& Shell,
+void RunTaskScheduleTick(TServerList& List, IMachine& Machine, ITaskShell& Shell,
                          const ILocalClock& Clock) {
     TTaskTick tick(Machine, Shell, Clock.Now());
     for (int row = 0; row < List.Count(); ++row)

@@ -10,28 +10,11 @@
 #include <string>
 
 #include "core/LocalClock.h"
+#include "core/Machine.h"
 #include "core/ServerRows.h"
 #include "core/uTypes.h"
 
 namespace stvx {
-
-// What a task needs of the machine. Contract: GUI thread; nothing raises for a failure
-// of the machine: a kill of a file that no process runs does nothing, a failed start
-// gives the system's error code.
-class ITaskMachine {
-  public:
-    virtual ~ITaskMachine() = default;
-    virtual void KillProcessByPath(const std::wstring& Path) = 0;
-    // 0 or the system's error code.
-    virtual uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
-                                        TServerPriority Priority, bool HideWindow,
-                                        uint32_t AffinityMask) = 0;
-    virtual bool IsProcessRunning(const std::wstring& Path) = 0;
-    // Blocks the GUI thread.
-    virtual void Sleep(uint32_t Milliseconds) = 0;
-    // The system's text for an error code, never empty.
-    virtual std::wstring SystemErrorText(uint32_t Code) = 0;
-};
 
 // The main form's side. Contract: GUI thread; the references stay valid for the tick.
 class ITaskShell {
@@ -52,7 +35,7 @@ constexpr uint32_t kTaskRestartPause = 100;
 // One tick of timerTaskSchedule: reads the clock once, runs every entry that is due, in
 // list order and entry order, and saves the list once when an entry or a pause state
 // changed. An exception of the shell or the machine ends the tick and reaches the caller.
-void RunTaskScheduleTick(TServerList& List, ITaskMachine& Machine, ITaskShell& Shell,
+void RunTaskScheduleTick(TServerList& List, IMachine& Machine, ITaskShell& Shell,
                          const ILocalClock& Clock);
 
 } // namespace stvx

@@ -153,6 +153,9 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void KQUDP1Receive(TKQUDP& sender);
     void KQUDP1Error(TKQUDP& sender, const std::string& msg, int& errorCode);
 
+    // The task schedule: one tick a second.
+    void timerTaskScheduleTimer(kit::Component* sender);
+
     // The rest of the check cycle's shell.
     void SendDatagram(const std::string& data, const std::string& host, int port) override;
     void SendSelfTest() override;

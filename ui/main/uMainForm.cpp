@@ -136,6 +136,7 @@ void TfrmStavrix::CreateComponents() {
     timerCircleCheck = Add<kit::Timer>(L"timerCircleCheck", 10000, false);
     timerCheckTimeOut = Add<kit::Timer>(L"timerCheckTimeOut", 800, false);
     timerTaskSchedule = Add<kit::Timer>(L"timerTaskSchedule", 1000, true);
+    timerTaskSchedule->OnTimer = [this](auto* s) { timerTaskScheduleTimer(s); };
     CreateMonitor();
     CreateCommands();
 }

@@ -28,19 +28,62 @@ TEST_P(TaskDue, RunsOnlyWhenItsMinuteHasCome) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskDue,
     testing::Values(
-        DueCase{"DailyAtTheLastSecondOfItsMinute", Entry(dtDaily, 23, 59), At(2026, 4, 6, 23, 59, 59), true},
+        DueCase{"DailyAtTheLastSecondOfItsMinute", Entry(dtDaily, 23, 59),
+                At(2026, 4, 6, 23, 59, 59), true},
         DueCase{"DailyAMinuteEarly", Entry(dtDaily, 4, 0), At(2026, 4, 6, 3, 59, 59), false},
-        DueCase{"WeeklyMondayOnMonday", [] { auto e = Entry(dtWeekly, 4, 0); e.Day = 0; return e; }(), At(2026, 4, 6, 4, 0), true},
-        DueCase{"WeeklySundayOnSunday", [] { auto e = Entry(dtWeekly, 4, 0); e.Day = 6; return e; }(), At(2026, 4, 12, 4, 0), true},
-        DueCase{"WeeklyMondayOnSunday", [] { auto e = Entry(dtWeekly, 4, 0); e.Day = 0; return e; }(), At(2026, 4, 12, 4, 0), false},
-        DueCase{"MonthlyThirtiethInApril", [] { auto e = Entry(dtMonthly, 4, 0); e.Day = 30; return e; }(), At(2026, 4, 30, 4, 0), true},
-        DueCase{"MonthlyThirtyFirstInMay", [] { auto e = Entry(dtMonthly, 4, 0); e.Day = 31; return e; }(), At(2026, 5, 31, 4, 0), true},
+        DueCase{"WeeklyMondayOnMonday",
+                [] {
+                    auto e = Entry(dtWeekly, 4, 0);
+                    e.Day = 0;
+                    return e;
+                }(),
+                At(2026, 4, 6, 4, 0), true},
+        DueCase{"WeeklySundayOnSunday",
+                [] {
+                    auto e = Entry(dtWeekly, 4, 0);
+                    e.Day = 6;
+                    return e;
+                }(),
+                At(2026, 4, 12, 4, 0), true},
+        DueCase{"WeeklyMondayOnSunday",
+                [] {
+                    auto e = Entry(dtWeekly, 4, 0);
+                    e.Day = 0;
+                    return e;
+                }(),
+                At(2026, 4, 12, 4, 0), false},
+        DueCase{"MonthlyThirtiethInApril",
+                [] {
+                    auto e = Entry(dtMonthly, 4, 0);
+                    e.Day = 30;
+                    return e;
+                }(),
+                At(2026, 4, 30, 4, 0), true},
+        DueCase{"MonthlyThirtyFirstInMay",
+                [] {
+                    auto e = Entry(dtMonthly, 4, 0);
+                    e.Day = 31;
+                    return e;
+                }(),
+                At(2026, 5, 31, 4, 0), true},
         DueCase{"OnceAtItsMinute", Once(2026, 4, 6, 10, 0), At(2026, 4, 6, 10, 0, 0), true},
         DueCase{"OnceASecondEarly", Once(2026, 4, 6, 10, 0), At(2026, 4, 6, 9, 59, 59), false},
         DueCase{"OnceAYearLate", Once(2025, 4, 6, 10, 0), At(2026, 4, 6, 9, 0), true},
         DueCase{"OnceNextYear", Once(2027, 1, 1, 0, 0), At(2026, 12, 31, 23, 59, 59), false},
-        DueCase{"DisabledDaily", [] { auto e = Entry(dtDaily, 4, 0); e.Enabled = 0; return e; }(), At(2026, 4, 6, 4, 0), false},
-        DueCase{"DisabledOnceInThePast", [] { auto e = Once(2020, 1, 1, 0, 0); e.Enabled = 0; return e; }(), At(2026, 4, 6, 4, 0), false}),
+        DueCase{"DisabledDaily",
+                [] {
+                    auto e = Entry(dtDaily, 4, 0);
+                    e.Enabled = 0;
+                    return e;
+                }(),
+                At(2026, 4, 6, 4, 0), false},
+        DueCase{"DisabledOnceInThePast",
+                [] {
+                    auto e = Once(2020, 1, 1, 0, 0);
+                    e.Enabled = 0;
+                    return e;
+                }(),
+                At(2026, 4, 6, 4, 0), false}),
     [](const auto& info) { return info.param.name; });
 
 struct NeverCase {
@@ -74,13 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NeverCase{"WeeklyDay7", WithDay(Entry(dtWeekly, 4, 0), 7), 2026, 4, 6, 12},
                     NeverCase{"WeeklyDay255", WithDay(Entry(dtWeekly, 4, 0), 255), 2026, 4, 6, 12},
                     NeverCase{"MonthlyDay0", WithDay(Entry(dtMonthly, 4, 0), 0), 2026, 4, 1, 30},
-                    NeverCase{"MonthlyDay31InA30DayMonth", WithDay(Entry(dtMonthly, 4, 0), 31), 2026, 4, 1, 30},
-                    NeverCase{"MonthlyDay29InFebruaryOfACommonYear", WithDay(Entry(dtMonthly, 4, 0), 29), 2026, 2, 1, 28},
+                    NeverCase{"MonthlyDay31InA30DayMonth", WithDay(Entry(dtMonthly, 4, 0), 31),
+                              2026, 4, 1, 30},
+                    NeverCase{"MonthlyDay29InFebruaryOfACommonYear",
+                              WithDay(Entry(dtMonthly, 4, 0), 29), 2026, 2, 1, 28},
                     NeverCase{"DailyHour24", Entry(dtDaily, 24, 0), 2026, 4, 6, 6},
                     NeverCase{"DailyMinute60", Entry(dtDaily, 0, 60), 2026, 4, 6, 6},
                     NeverCase{"DailyHourAndMinute255", Entry(dtDaily, 255, 255), 2026, 4, 6, 6},
-                    NeverCase{"DateType4", [] { auto e = Once(2020, 1, 1, 4, 0); e.DateType = 4; return e; }(), 2026, 4, 6, 6},
-                    NeverCase{"DateType255", [] { auto e = Once(2020, 1, 1, 4, 0); e.DateType = 255; return e; }(), 2026, 4, 6, 6}),
+                    NeverCase{"DateType4",
+                              [] {
+                                  auto e = Once(2020, 1, 1, 4, 0);
+                                  e.DateType = 4;
+                                  return e;
+                              }(),
+                              2026, 4, 6, 6},
+                    NeverCase{"DateType255",
+                              [] {
+                                  auto e = Once(2020, 1, 1, 4, 0);
+                                  e.DateType = 255;
+                                  return e;
+                              }(),
+                              2026, 4, 6, 6}),
     [](const auto& info) { return info.param.name; });
 
 class TaskLatch : public TaskFixture, public testing::WithParamInterface<int> {};
@@ -157,6 +214,16 @@ TEST_F(TaskWallClock, RepeatedMinuteBringsTheDailyEntryDueAgain) {
                                                     L"Daily: Task schedule(1#): Restart server"}));
 }
 
+// The fields that an entry ticked through April must have to come due.
+bool InRangeInApril(const TTaskScheduleItem& item) {
+    if (item.DateType > dtOnlyOnce || item.Hour > 23 || item.Minute > 59) return false;
+    if (item.DateType == dtWeekly) return item.Day <= 6;
+    if (item.DateType == dtMonthly) return item.Day >= 1 && item.Day <= 30;
+    if (item.DateType == dtOnlyOnce)
+        return item.Month >= 1 && item.Month <= 12 && item.Day >= 1 && item.Day <= 31;
+    return true;
+}
+
 // Every field of a damaged file may hold any byte: whatever runs had its fields in range.
 TEST_F(TaskFixture, EntriesOfRandomBytesRunOnlyWhenEveryFieldIsInRange) {
     std::mt19937 random(20260406);
@@ -179,14 +246,7 @@ TEST_F(TaskFixture, EntriesOfRandomBytesRunOnlyWhenEveryFieldIsInRange) {
         ASSERT_NE(colon, std::wstring::npos) << line;
         const int entry = line[colon + 16] - L'1';
         const TTaskScheduleItem& item = original.at(std::stoi(line.substr(0, colon)) * 4 + entry);
-        EXPECT_LE(item.DateType, dtOnlyOnce) << line;
-        EXPECT_LE(item.Hour, 23) << line;
-        EXPECT_LE(item.Minute, 59) << line;
-        if (item.DateType == dtWeekly) EXPECT_LE(item.Day, 6) << line;
-        if (item.DateType == dtMonthly) EXPECT_TRUE(item.Day >= 1 && item.Day <= 30) << line;
-        if (item.DateType == dtOnlyOnce)
-            EXPECT_TRUE(item.Month >= 1 && item.Month <= 12 && item.Day >= 1 && item.Day <= 31)
-                << line;
+        EXPECT_TRUE(InRangeInApril(item)) << line;
     }
 }
 

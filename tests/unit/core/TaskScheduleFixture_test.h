@@ -1,5 +1,5 @@
-// Whole task ticks over a fake clock, a fake machine and a fake main form whose saves go
-// through the real list file code into memory.
+// Whole task ticks over a fake clock, the shared fake machine and a fake main form whose
+// saves go through the real list file code into memory.
 #pragma once
 
 #include "core/TaskSchedule.h"
@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "core/MessageTable.h"
+#include "core/RecordText.h"
 #include "core/ServerListFile.h"
+#include "tests/support/core/FakeMachine.h"
+#include "tests/support/core/FakeRows.h"
+#include "tests/support/core/ProgramState.h"
 
 namespace taskfake {
 
@@ -33,43 +37,9 @@ inline TClockTime At(int year, int month, int day, int hour, int minute, int sec
     using namespace std::chrono;
     const sys_days date{std::chrono::year{year} / month / day};
     const unsigned iso = weekday{date}.iso_encoding();
-    return {uint16_t(year),   uint16_t(month),  uint16_t(day),  uint16_t(hour),
+    return {uint16_t(year),   uint16_t(month),  uint16_t(day), uint16_t(hour),
             uint16_t(minute), uint16_t(second), uint8_t(iso)};
 }
-
-struct FakeTaskMachine : ITaskMachine {
-    std::set<std::wstring> running;
-    uint32_t startError = 0; // what every start gives
-    std::vector<std::wstring> journal;
-
-    void KillProcessByPath(const std::wstring& path) override {
-        journal.push_back(L"kill " + path);
-        running.erase(path);
-    }
-    uint32_t StartServerProcess(const std::wstring& exe, const std::wstring& params,
-                                TServerPriority priority, bool hide, uint32_t mask) override {
-        journal.push_back(L"start " + exe + L" " + params + L" " + std::to_wstring(priority) +
-                          (hide ? L" hidden " : L" shown ") + std::to_wstring(mask));
-        if (startError == 0) running.insert(exe);
-        return startError;
-    }
-    bool IsProcessRunning(const std::wstring& path) override { return running.count(path) != 0; }
-    void Sleep(uint32_t ms) override { journal.push_back(L"sleep " + std::to_wstring(ms)); }
-    std::wstring SystemErrorText(uint32_t code) override {
-        return L"system error " + std::to_wstring(code);
-    }
-};
-
-struct FakeRows : IServerRows {
-    std::map<std::pair<int, int>, std::wstring> cells;
-    void SetCell(int row, int column, const std::wstring& text) override {
-        cells[{row, column}] = text;
-    }
-    std::wstring Cell(int row, int column) const override {
-        const auto it = cells.find({row, column});
-        return it == cells.end() ? L"" : it->second;
-    }
-};
 
 struct MemoryFiles : IListFileSystem {
     std::map<std::wstring, std::string> files;
@@ -87,7 +57,7 @@ struct MemoryFiles : IListFileSystem {
 struct FakeShell : ITaskShell {
     explicit FakeShell(TServerList& list) : list(list) {}
     TServerList& list;
-    FakeRows rows;
+    test::FakeRows rows;
     MemoryFiles files;
     std::vector<std::wstring> log;
     int saves = 0;
@@ -103,11 +73,6 @@ struct FakeShell : ITaskShell {
     }
     std::wstring TaskListCaption() override { return caption; }
 };
-
-template <size_t N> void SetField(char16_t (&field)[N], const std::wstring& text) {
-    std::fill(std::begin(field), std::end(field), u'\0');
-    std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
-}
 
 // An enabled entry; the other fields as a test sets them.
 inline TTaskScheduleItem Entry(uint8_t dateType, uint8_t hour, uint8_t minute,
@@ -132,19 +97,19 @@ inline TTaskScheduleItem Once(int year, int month, int day, int hour, int minute
 
 class TaskFixture : public ::testing::Test {
   protected:
-    void SetUp() override { Messages().ResetToBuiltIn(); }
-    void TearDown() override { Messages().ResetToBuiltIn(); }
+    void SetUp() override { test::ResetCoreState(); }
+    void TearDown() override { test::ResetCoreState(); }
 
     // A watched server "<name>" running "C:\<name>\hlds.exe"; restarts seen once.
     TServerRecord& AddServer(const std::wstring& name, bool running = true) {
         auto record = NewServerRecord();
-        SetField(record->ServerName, name);
-        SetField(record->ExecutableFile, Exe(name));
-        SetField(record->Parameters, L"-game cstrike +port 27015");
+        SetFieldText(record->ServerName, name);
+        SetFieldText(record->ExecutableFile, Exe(name));
+        SetFieldText(record->Parameters, L"-game cstrike +port 27015");
         record->Priority = spHigh;
         record->AffinityMask = 3;
         record->Restarts = 0;
-        if (running) machine.running.insert(Exe(name));
+        if (running) machine.Run(Exe(name));
         return *list.Get(list.Add(std::move(record)));
     }
     static std::wstring Exe(const std::wstring& name) { return L"C:\\" + name + L"\\hlds.exe"; }
@@ -165,7 +130,7 @@ class TaskFixture : public ::testing::Test {
     std::wstring Cell(int row, int column) const { return shell.rows.Cell(row, column); }
 
     TServerList list;
-    FakeTaskMachine machine;
+    test::FakeMachine machine;
     FakeShell shell{list};
     FakeClock clock;
 };

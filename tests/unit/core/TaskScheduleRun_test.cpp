@@ -9,8 +9,7 @@ namespace {
 using namespace taskfake;
 
 const TClockTime kNow = At(2026, 4, 6, 4, 0, 30);
-const std::wstring kStart =
-    L"start C:\\Alpha\\hlds.exe -game cstrike +port 27015 1 shown 3";
+const std::wstring kStart = L"start C:\\Alpha\\hlds.exe";
 
 class TaskRun : public TaskFixture {
   protected:
@@ -34,6 +33,12 @@ TEST_F(TaskRun, RestartKillsWaitsAndStartsAndSavesNothing) {
 
     EXPECT_EQ(machine.journal,
               (std::vector<std::wstring>{L"kill C:\\Alpha\\hlds.exe", L"sleep 100", kStart}));
+    ASSERT_EQ(machine.starts.size(), 1u);
+    EXPECT_EQ(machine.starts[0].params, L"-game cstrike +port 27015");
+    EXPECT_EQ(machine.starts[0].priority, spHigh);
+    EXPECT_FALSE(machine.starts[0].hide);
+    EXPECT_EQ(machine.starts[0].mask, 3u);
+    EXPECT_TRUE(machine.Running(Exe(L"Alpha")));
     EXPECT_EQ(shell.log, std::vector<std::wstring>{L"Alpha: Zeitplan(3#): Neustart"});
     EXPECT_EQ(alpha->LostCount, 0);
     EXPECT_EQ(alpha->TimeoutCount, 0);
@@ -53,8 +58,8 @@ TEST_F(TaskRun, StopKillsPausesAndSaves) {
     Tick(kNow);
 
     EXPECT_EQ(machine.journal, std::vector<std::wstring>{L"kill C:\\Alpha\\hlds.exe"});
-    EXPECT_EQ(shell.log,
-              std::vector<std::wstring>{L"Alpha: Task schedule(1#): Stop server and pause monitor"});
+    EXPECT_EQ(shell.log, std::vector<std::wstring>{
+                             L"Alpha: Task schedule(1#): Stop server and pause monitor"});
     EXPECT_EQ(alpha->Paused, 1);
     EXPECT_EQ(alpha->LostCount, 0);
     EXPECT_EQ(alpha->TimeoutCount, 0);
@@ -119,13 +124,13 @@ TEST_F(TaskRun, TwoEntriesOfOneMinuteRunInEntryOrderWithOneSave) {
 }
 
 TEST_F(TaskRun, FailedStartIsLoggedAndChangesNothingElse) {
-    machine.running.clear();
-    machine.startError = 2;
+    machine.processes.clear();
+    machine.startsRun = false;
     alpha->TaskSchedule[0] = Entry(dtDaily, 4, 0, otStart);
     Tick(kNow);
 
     EXPECT_EQ(shell.log, (std::vector<std::wstring>{
-                             L"Alpha: system error 2",
+                             L"Alpha: Start failed: system error 2",
                              L"Alpha: Task schedule(1#): Start server and unpause monitor"}));
     EXPECT_EQ(alpha->Restarts, 5);
     EXPECT_EQ(Cell(0, colProcessStatus), L"Restarting");
@@ -166,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TaskConditions,
     testing::Values(ConditionCase{"RestartWhilePaused", otRestart, true, false, 0, 0, false},
                     ConditionCase{"RestartPlayersAtLimit", otRestart, false, true, 128, 127, false},
-                    ConditionCase{"RestartPlayersBelowLimit", otRestart, false, true, 127, 128, true},
+                    ConditionCase{"RestartPlayersBelowLimit", otRestart, false, true, 127, 128,
+                                  true},
                     ConditionCase{"RestartLimitZero", otRestart, false, true, 0, 0, false},
                     ConditionCase{"RestartPlayersNotAsked", otRestart, false, false, 255, 1, true},
                     ConditionCase{"StopWhilePaused", otStop, true, false, 0, 0, true},
@@ -226,7 +232,8 @@ TEST_P(TaskInvalidOnce, NeverComesDueAndHoldsBackNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TaskInvalidOnce,
                          testing::Values(InvalidOnceCase{"February30", 2024, 2, 30, 4, 0},
-                                         InvalidOnceCase{"February29OfACommonYear", 2025, 2, 29, 4, 0},
+                                         InvalidOnceCase{"February29OfACommonYear", 2025, 2, 29, 4,
+                                                         0},
                                          InvalidOnceCase{"Month0", 2024, 0, 1, 4, 0},
                                          InvalidOnceCase{"Month13", 2024, 13, 1, 4, 0},
                                          InvalidOnceCase{"Day0", 2024, 1, 0, 4, 0},
