@@ -1,0 +1,17 @@
+// Reading a list view that lives in another process (the program under test): its
+// messages carry pointers, so the buffers are placed in that process's memory.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+// The first descendant window of `parent` of that class, or null.
+HWND FindDescendant(HWND parent, const wchar_t* windowClass);
+
+// The text of one cell (column 0: the item's caption); empty when it cannot be read.
+std::wstring ListViewCell(HWND listView, int row, int column);
+
+} // namespace e2e

@@ -1,0 +1,151 @@
+// Scheduled tasks run by stvx.exe for real: a fake server started beforehand, a list file
+// whose entry names it, and the program's log, list view and saved list as the witnesses.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ServerListFile.h"
+#include "core/uTypes.h"
+#include "platform/ServerListFileWin.h"
+#include "process/Handles.h"
+#include "tests/e2e/support/ProgramFiles.h"
+#include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/RemoteListView.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/support/win/TempFolder.h"
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"TfrmStavrix.UnicodeClass";
+constexpr wchar_t kMainCaption[] = L"Stavrix v2.4";
+constexpr size_t kTaskBlock = 1639; // offsets in a record of the list file
+constexpr size_t kPaused = 1705;
+
+void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
+    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
+        field[i] = text[i];
+}
+
+stvx::TTaskScheduleItem Entry(uint8_t dateType, uint8_t operate) {
+    stvx::TTaskScheduleItem item{};
+    item.Enabled = 1;
+    item.DateType = dateType;
+    item.OperateType = operate;
+    return item;
+}
+
+class Tasks : public ::testing::Test {
+  protected:
+    // The fake server "Alpha" runs before the program starts with its one entry.
+    void Start(const stvx::TTaskScheduleItem& entry) {
+        ASSERT_TRUE(server_.Start(L"+ip 127.0.0.1 -fakeproto source"));
+        stvx::TServerList list;
+        auto r = stvx::NewServerRecord();
+        CopyText(r->ServerName, stvx::kServerNameChars, L"Alpha");
+        CopyText(r->ExecutableFile, stvx::kExecutableChars, server_.ExePath());
+        CopyText(r->Parameters, stvx::kParametersChars,
+                 L"+ip 127.0.0.1 -port " + std::to_wstring(server_.Port()) + L" -fakeproto source");
+        r->AffinityMask = 1;
+        r->TaskSchedule[0] = entry;
+        list.Add(std::move(r));
+        stvx::TWinListFileSystem fs;
+        ASSERT_TRUE(stvx::SaveServerList(list, fs, folder_.Path(), stvx::ServerListFile));
+        program_ = std::make_unique<e2e::Process>(folder_.Exe(), folder_.Path());
+    }
+
+    void TearDown() override {
+        if (HWND hwnd = FindWindowW(kMainClass, kMainCaption)) {
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer);
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            program_->WaitForExit(10000);
+        }
+        program_.reset();
+        // A server that the program started runs from the fake server's folder: it has to
+        // go before that folder can be removed.
+        if (auto info = server_.Client().Info(server_.Port(), 1000)) {
+            const stvx::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, info->pid));
+            server_.Command("exit");
+            if (process.get()) WaitForSingleObject(process.get(), 5000);
+        }
+    }
+
+    bool LogHas(const std::wstring& line, DWORD ms) {
+        return e2e::WaitFor(
+            [&] { return e2e::ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+    }
+
+    fakesrv::FakeServer server_;
+    e2e::ProgramFolder folder_;
+    std::unique_ptr<e2e::Process> program_;
+};
+
+TEST_F(Tasks, PassedOnceStopEntryStopsAndPausesTheServerAtStart) {
+    stvx::TTaskScheduleItem stop = Entry(stvx::dtOnlyOnce, stvx::otStop);
+    stop.Year = 2020;
+    stop.Month = 1;
+    stop.Day = 1;
+    Start(stop);
+
+    EXPECT_TRUE(LogHas(L"Alpha: Task schedule(1#): Stop server and pause monitor", 30000));
+    EXPECT_TRUE(server_.WaitExit(10000));
+
+    HWND main = FindWindowW(kMainClass, kMainCaption);
+    ASSERT_NE(main, nullptr);
+    HWND list = e2e::FindDescendant(main, L"SysListView32");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(
+        e2e::WaitFor([&] { return e2e::ListViewCell(list, 0, 5) == L"Paused Monitor"; }, 10000))
+        << e2e::ListViewCell(list, 0, 5);
+    EXPECT_EQ(e2e::ListViewCell(list, 0, 6), L"Paused Monitor");
+
+    // The entry disabled and the server paused, both in the saved list.
+    std::string saved;
+    EXPECT_TRUE(e2e::WaitFor(
+        [&] {
+            saved = stvx::test::ReadBytes(folder_.Path() + stvx::ServerListFile);
+            return saved.size() == sizeof(stvx::TServerRecord) && saved[kTaskBlock] == 0 &&
+                   saved[kPaused] == 1;
+        },
+        10000));
+}
+
+// The entry is due in the minute after the one the test begins in, so the program is
+// running when it comes (at most a minute); ten ticks into that minute, or its end, show
+// that the latch held the entry back.
+TEST_F(Tasks, DailyRestartEntryRestartsTheRunningServerOnceInItsMinute) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const int due = (now.wHour * 60 + now.wMinute + 1) % (24 * 60);
+    stvx::TTaskScheduleItem restart = Entry(stvx::dtDaily, stvx::otRestart);
+    restart.Hour = uint8_t(due / 60);
+    restart.Minute = uint8_t(due % 60);
+    Start(restart);
+    const DWORD firstPid = server_.Pid();
+
+    const std::wstring line = L"Alpha: Task schedule(1#): Restart server";
+    ASSERT_TRUE(LogHas(line, 90000));
+    EXPECT_TRUE(server_.WaitExit(10000));
+    DWORD secondPid = 0;
+    ASSERT_TRUE(e2e::WaitFor(
+        [&] {
+            const auto info = server_.Client().Info(server_.Port(), 500);
+            secondPid = info ? info->pid : 0;
+            return secondPid != 0 && secondPid != firstPid;
+        },
+        20000));
+
+    e2e::WaitFor(
+        [&] {
+            SYSTEMTIME t;
+            GetLocalTime(&t);
+            return t.wHour * 60 + t.wMinute != due || t.wSecond >= 10;
+        },
+        70000);
+    EXPECT_EQ(e2e::CountOf(e2e::ReadMonthLog(folder_.Path()), line), 1);
+    const auto info = server_.Info();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pid, secondPid);
+}
+
+} // namespace
