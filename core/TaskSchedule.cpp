@@ -1,20 +1,12 @@
 #include "core/TaskSchedule.h"
 
-#include <cstddef>
-
 #include "core/DelphiFormat.h"
 #include "core/MessageTable.h"
+#include "core/RecordText.h"
 
 namespace stvx {
 
 namespace {
-
-template <size_t N> std::wstring FieldText(const char16_t (&field)[N]) {
-    std::wstring text;
-    for (size_t i = 0; i < N && field[i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(field[i]));
-    return text;
-}
 
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
