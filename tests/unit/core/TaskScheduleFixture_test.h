@@ -20,12 +20,13 @@
 #include "tests/support/core/FakeMachine.h"
 #include "tests/support/core/FakeRows.h"
 #include "tests/support/core/ProgramState.h"
+#include "tests/unit/core/ServerListFakes.h"
 
 namespace taskfake {
 
 using namespace stvx;
 
-inline const std::wstring kDir = L"C:\\stvx\\";
+using test::kDir;
 
 struct FakeClock : ILocalClock {
     TClockTime now;
@@ -41,24 +42,11 @@ inline TClockTime At(int year, int month, int day, int hour, int minute, int sec
             uint16_t(minute), uint16_t(second), uint8_t(iso)};
 }
 
-struct MemoryFiles : IListFileSystem {
-    std::map<std::wstring, std::string> files;
-    bool FileExists(const std::wstring& path) override { return files.count(path) != 0; }
-    TFileReadResult ReadWholeFile(const std::wstring& path) override {
-        if (!files.count(path)) return {};
-        return {true, files[path]};
-    }
-    bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override {
-        files[path] = data;
-        return true;
-    }
-};
-
 struct FakeShell : ITaskShell {
     explicit FakeShell(TServerList& list) : list(list) {}
     TServerList& list;
     test::FakeRows rows;
-    MemoryFiles files;
+    test::FakeFileSystem files;
     std::vector<std::wstring> log;
     int saves = 0;
     std::wstring caption = L"Task schedule";
