@@ -102,7 +102,11 @@ class TTaskTick {
     }
 
     void Restart(int row, TServerRecord& server) {
-        machine_.KillProcessByPath(FieldText(server.ExecutableFile));
+        if (!machine_.KillProcessByPath(FieldText(server.ExecutableFile))) {
+            // A second copy beside the one that still holds the port would never answer.
+            shell_.AddServerLog(FieldText(server.ServerName), kKillRefusedText);
+            return;
+        }
         machine_.Sleep(kTaskRestartPause);
         Start(server);
         ResetWatch(server);

@@ -53,6 +53,17 @@ TEST_F(TaskRun, RestartKillsWaitsAndStartsAndSavesNothing) {
     EXPECT_EQ(shell.saves, 0);
 }
 
+TEST_F(TaskRun, ARestartWhoseKillIsRefusedStartsNoSecondCopy) {
+    alpha->TaskSchedule[0] = Entry(dtDaily, 4, 0, otRestart);
+    machine.Run(Exe(L"Alpha"));
+    machine.killsRefused = true;
+    Tick(kNow);
+    EXPECT_TRUE(machine.starts.empty());
+    EXPECT_EQ(shell.log, (std::vector<std::wstring>{
+                             L"Alpha: Not restarted: the running process could not be ended",
+                             L"Alpha: Task schedule(1#): Restart server"}));
+}
+
 TEST_F(TaskRun, StopKillsPausesAndSaves) {
     alpha->TaskSchedule[0] = Entry(dtDaily, 4, 0, 200); // every value above 1 stops
     Tick(kNow);
