@@ -2,6 +2,7 @@
 #include "ui/main/uMain.h"
 
 #include "core/AppDir.h"
+#include "ui/dialogs/uAddServer.h"
 #include "ui/dialogs/uOptions.h"
 #include "core/MessageTable.h"
 #include "core/uTypes.h"
@@ -40,6 +41,8 @@ void TfrmStavrix::FormCreate() {
     BossKeyHost.MainWindow = [this] { return Handle(); };
     BossKeyHost.SetTrayVisible = [this](bool visible) { ctiTray->SetVisible(visible); };
     BossKeyHost.ServiceMode = [this] { return FServiceMode; };
+    // The server dialog passes over the edited server's own record by this row.
+    AddServerHost.CurrentRow = [this] { return lvServerList->ItemIndex(); };
     KQUDP1 = NewSocket();
     KQUDP1->Open();
     ScanLanguageFiles();
