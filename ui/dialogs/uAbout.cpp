@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "ui/dialogs/DialogLayout.h"
+
 namespace stvx {
 
 TfrmAbout* frmAbout = nullptr;
@@ -17,15 +19,6 @@ constexpr wchar_t kSummary[] =
     L"error, lose their process or give no network response, it restarts them automatically, "
     L"so that they can go on working. It is free software and comes without any warranty.";
 constexpr wchar_t kNotice[] = L"Copyright (C) 2026 Tolvane Studio and the Stavrix developers";
-
-void SetClientSize(HWND hwnd, int width, int height) {
-    RECT window{}, client{};
-    GetWindowRect(hwnd, &window);
-    GetClientRect(hwnd, &client);
-    SetWindowPos(hwnd, nullptr, 0, 0, width + (window.right - window.left) - client.right,
-                 height + (window.bottom - window.top) - client.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 std::wstring Widen(const char* text) {
     return std::wstring(text, text + std::char_traits<char>::length(text));
@@ -45,15 +38,13 @@ void TfrmAbout::CreateComponents() {
     const HWND h = Handle();
     SetWindowLongPtrW(h, GWL_STYLE,
                       GetWindowLongPtrW(h, GWL_STYLE) & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-    SetClientSize(h, kClientWidth, kClientHeight);
+    SetClientSize(Handle(), kClientWidth, kClientHeight);
     CenterOnScreen();
     imgIcon = Add<kit::Image>(L"imgIcon", h, kit::Bounds{12, 12, kIconSize, kIconSize});
     lblSummary = Add<kit::Label>(L"lblSummary", h, kit::Bounds{64, 12, 329, 81}, kSummary);
     lblNotice = Add<kit::Label>(L"lblNotice", h, kit::Bounds{12, 100, 380, 13}, kNotice);
     lblWebsite = Add<kit::Label>(L"lblWebsite", h, kit::Bounds{12, 120, 52, 13}, L"Website:");
-    SetWindowLongPtrW(lblWebsite->Handle(), GWL_STYLE,
-                      (GetWindowLongPtrW(lblWebsite->Handle(), GWL_STYLE) & ~SS_TYPEMASK) |
-                          SS_RIGHT);
+    AlignRight(lblWebsite);
     lblUrl = Add<kit::LinkLabel>(L"lblUrl", h, kit::Bounds{68, 120, 230, 13}, Widen(kWebsiteUrl));
     lblUrl->OnClick = [this](auto* s) { lblUrlClick(s); };
     btnOk = Add<kit::Button>(L"btnOk", h, kit::Bounds{317, 128, 75, 25}, L"&OK", true);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/SettingsOptions.h"
+#include "ui/dialogs/DialogLayout.h"
 
 namespace stvx {
 
@@ -56,22 +57,6 @@ constexpr int kEditHeight = 21;
 constexpr int kSpinEditWidth = 64; // the edit box and its up-down together
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
-
-void SetClientSize(HWND hwnd, int width, int height) {
-    RECT window{}, client{};
-    GetWindowRect(hwnd, &window);
-    GetClientRect(hwnd, &client);
-    const int frameWidth = (window.right - window.left) - client.right;
-    const int frameHeight = (window.bottom - window.top) - client.bottom;
-    SetWindowPos(hwnd, nullptr, 0, 0, width + frameWidth, height + frameHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void AlignRight(kit::Label* label) {
-    const HWND h = label->Handle();
-    SetWindowLongPtrW(h, GWL_STYLE, (GetWindowLongPtrW(h, GWL_STYLE) & ~SS_TYPEMASK) | SS_RIGHT);
-    InvalidateRect(h, nullptr, TRUE);
-}
 
 } // namespace
 
