@@ -207,6 +207,10 @@ HWND FileNameBox(HWND box) {
 
 TEST_F(ServerDialogTest, BrowseTakesTheChosenFileAndCancelKeepsTheBox) {
     const std::wstring chosen = MakeFile(L"srcds.exe");
+    // The open-file dialog makes the chosen file's folder the current one, which would keep
+    // the temporary folder from being removed.
+    wchar_t current[MAX_PATH + 1] = {};
+    GetCurrentDirectoryW(MAX_PATH + 1, current);
     dialog_->Show();
     for (bool choose : {true, false}) {
         SCOPED_TRACE(choose ? "chosen" : "cancelled");
@@ -233,6 +237,7 @@ TEST_F(ServerDialogTest, BrowseTakesTheChosenFileAndCancelKeepsTheBox) {
         EXPECT_EQ(dialog_->edtFileName->Text(), choose ? chosen : L"C:\\before.exe");
     }
     dialog_->Hide();
+    SetCurrentDirectoryW(current);
 }
 
 } // namespace

@@ -16,10 +16,15 @@ TempFolder::TempFolder() {
     wchar_t temp[MAX_PATH + 1];
     if (!GetTempPathW(MAX_PATH + 1, temp)) throw std::runtime_error("GetTempPathW");
     // Test programs run side by side: the process id and a serial keep their folders apart.
+    // Process ids come again in later runs, and a folder that could not be removed then
+    // (a process's current folder, say) is passed over.
     static std::atomic<unsigned> serial{0};
-    dir_ = std::wstring(temp) + L"stvx-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++serial) + L"\\";
-    if (!CreateDirectoryW(dir_.c_str(), nullptr)) throw std::runtime_error("CreateDirectoryW");
+    for (;;) {
+        dir_ = std::wstring(temp) + L"stvx-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++serial) + L"\\";
+        if (CreateDirectoryW(dir_.c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("CreateDirectoryW");
+    }
 }
 
 TempFolder::~TempFolder() {
