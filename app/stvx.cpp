@@ -7,6 +7,7 @@
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
 #include "core/MessageTable.h"
+#include "service/ServiceApplication.h"
 #include "service/ServiceMode.h"
 #include "ui/dialogs/uAbout.h"
 #include "ui/dialogs/uAddServer.h"
@@ -59,10 +60,15 @@ int ProgramMain() {
     auto& app = kit::Application::Instance();
     if (IsServiceCommandLine() || IsServiceAccount()) {
         app.SetTitle(ProductTitle);
+        StvxService = TStvxService::CreateNew();
         if (!CreateFormsReported(app)) return 1;
+        StvxService->MainWindow = frmStavrix->Handle();
         frmStavrix->StartUp();
-        // The service framework's run loop takes over here once service mode exists.
-        app.DestroyForms();
+        // The service's loop never shows the main form by itself: it waits in the tray.
+        app.SetShowMainForm(false);
+        RunServiceApplication(*StvxService, [&app] { app.Run(); });
+        app.DestroyForms(); // a registration run has not run the loop
+        StvxService.reset();
         return 0;
     }
     if (HandOverToRunningInstance()) return 0;

@@ -202,6 +202,14 @@ void Form::OnCommand(WPARAM wp, LPARAM lp) {
     if (it != controls_.end()) it->second->Command(HIWORD(wp));
 }
 
+void Form::OnMenuOpen(HMENU menu) {
+    for (const auto& [id, item] : menuItems_) {
+        if (item->SubMenu() != menu) continue;
+        item->Click();
+        return;
+    }
+}
+
 LRESULT Form::OnNotify(NMHDR* hdr) {
     auto it = controls_.find(hdr->hwndFrom);
     if (it == controls_.end()) return 0;
@@ -236,6 +244,11 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
             return reinterpret_cast<LRESULT>(brush);
         break;
     }
+    case WM_INITMENUPOPUP:
+        // A submenu's OnClick runs each time it opens, before its items are shown, so
+        // that it can set them up (not for the window menu).
+        if (!HIWORD(lp)) OnMenuOpen(reinterpret_cast<HMENU>(wp));
+        return 0;
     case WM_TIMER: {
         auto it = timers_.find(wp);
         if (it != timers_.end()) it->second->Tick();

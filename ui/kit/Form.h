@@ -115,6 +115,7 @@ class Form {
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(WPARAM wp, LPARAM lp);
     LRESULT OnNotify(NMHDR* hdr);
+    void OnMenuOpen(HMENU menu);
     void RegisterWindowClass() const;
     void PutGroupBoxesBehind();
 

@@ -45,6 +45,7 @@ class MenuItem : public Component {
     void SetDefault(bool isDefault);
 
     int Command() const { return id_; }
+    // Raises OnClick: a command item when chosen, a submenu item each time it opens.
     void Click();
     NotifyEvent OnClick;
 

@@ -103,6 +103,14 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void menuRestartServerClick(kit::Component* sender);
     void menuCloseServerClick(kit::Component* sender);
 
+    // The File menu's service commands and the switch to service mode.
+    void menuFileClick(kit::Component* sender);
+    void menuInstallServiceClick(kit::Component* sender);
+    void menuUninstallServiceClick(kit::Component* sender);
+    void menuStartServiceClick(kit::Component* sender);
+    void menuStopServiceClick(kit::Component* sender);
+    void WMServiceStart();
+
     // Start-up: one step, its name in the log, and what keeps the program watching and
     // reachable when it fails.
     struct TStartStep {

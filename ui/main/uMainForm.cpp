@@ -29,11 +29,16 @@ static_assert(std::size(kServerColumns) == kServerListColumnCount);
 void TfrmStavrix::CreateMenus() {
     MainMenu1 = Add<kit::MainMenu>(L"MainMenu1");
     menuFile = MainMenu1->Add(L"menuFile", L"&File");
-    menuInstallService = menuFile->Add(L"menuInstallService", L"&Install Service");
-    menuUninstallService = menuFile->Add(L"menuUninstallService", L"&Uninstall Service");
+    menuFile->OnClick = [this](auto* s) { menuFileClick(s); };
+    menuInstallService = menuFile->Add(L"menuInstallService", L"&Install Service",
+                                       [this](auto* s) { menuInstallServiceClick(s); });
+    menuUninstallService = menuFile->Add(L"menuUninstallService", L"&Uninstall Service",
+                                         [this](auto* s) { menuUninstallServiceClick(s); });
     N1 = menuFile->Add(L"N1", L"-");
-    menuStartService = menuFile->Add(L"menuStartService", L"&Start Service");
-    menuStopService = menuFile->Add(L"menuStopService", L"S&top Service");
+    menuStartService = menuFile->Add(L"menuStartService", L"&Start Service",
+                                     [this](auto* s) { menuStartServiceClick(s); });
+    menuStopService = menuFile->Add(L"menuStopService", L"S&top Service",
+                                    [this](auto* s) { menuStopServiceClick(s); });
     N2 = menuFile->Add(L"N2", L"-");
     menuExit = menuFile->Add(L"menuExit", L"E&xit", [this](auto* s) { menuExitClick(s); });
 

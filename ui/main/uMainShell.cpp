@@ -3,6 +3,7 @@
 #include "ui/main/uMain.h"
 
 #include "core/RecordText.h"
+#include "platform/ServiceControl.h"
 #include "core/uTypes.h"
 #include "process/uProcess.h"
 #include "ui/dialogs/uAbout.h"
@@ -46,7 +47,11 @@ void TfrmStavrix::FormHide() {
 }
 
 void TfrmStavrix::menuExitClick(kit::Component*) {
-    if (FServiceMode) return; // stopping the service ends the loop in service mode
+    if (FServiceMode) {
+        // The service's stop ends the loop; a refused request leaves the program running.
+        ScmStopService();
+        return;
+    }
     FExiting = true;
     Close();
 }
@@ -145,6 +150,10 @@ bool TfrmStavrix::HandleMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     switch (msg) {
     case WM_SECOND_INSTANCE:
         WMSecondInstance();
+        result = 0;
+        return true;
+    case WM_SERVICE_START:
+        WMServiceStart();
         result = 0;
         return true;
     case WM_QUERYENDSESSION:
