@@ -17,8 +17,9 @@ ProgramFolder::ProgramFolder() {
         throw std::runtime_error("cannot copy stvx.exe");
 }
 
-Process::Process(const std::wstring& exe, const std::wstring& folder) {
+Process::Process(const std::wstring& exe, const std::wstring& folder, const std::wstring& args) {
     std::wstring cmd = L"\"" + exe + L"\"";
+    if (!args.empty()) cmd += L" " + args;
     STARTUPINFOW si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,

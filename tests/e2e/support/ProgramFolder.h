@@ -29,7 +29,8 @@ class ProgramFolder {
 // One started process; ended (TerminateProcess) when still running at destruction.
 class Process {
   public:
-    Process(const std::wstring& exe, const std::wstring& folder);
+    // `args` follow the quoted program name on the command line.
+    Process(const std::wstring& exe, const std::wstring& folder, const std::wstring& args = L"");
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

@@ -1,0 +1,144 @@
+// stvx.exe as the Windows service of the test prefix's real control manager: registered
+// by its switches, started and stopped by the manager, judged by what it does in its
+// program folder. Wine starts services as the Unix user, so the service's account is set
+// to that user's name for the process to recognise itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ServerListFile.h"
+#include "core/uTypes.h"
+#include "platform/ServerListFileWin.h"
+#include "tests/e2e/support/ProgramFolder.h"
+#include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/fixtures/scm/ScmSupport.h"
+
+namespace {
+
+std::string ReadBytes(const std::wstring& file) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "";
+    std::string bytes(GetFileSize(h, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(h);
+    bytes.resize(read);
+    return bytes;
+}
+
+// The month's log (UTF-16LE after its byte-order mark).
+std::wstring ReadLog(const std::wstring& folder) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t name[32];
+    swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
+    const std::string bytes = ReadBytes(folder + name);
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+    return text;
+}
+
+void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
+    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
+        field[i] = text[i];
+}
+
+bool RunToEnd(const e2e::ProgramFolder& folder, const wchar_t* args) {
+    e2e::Process program(folder.Exe(), folder.Path(), args);
+    return program.WaitForExit(60000);
+}
+
+class ServiceRun : public ::testing::Test {
+  protected:
+    bool LogHas(const std::wstring& line, DWORD ms) {
+        return e2e::WaitFor(
+            [&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+    }
+
+    // The service goes first, then the server it started, then the folder.
+    void TearDown() override {
+        scm::Cleanup::Remove();
+        if (port_) fakesrv::FakeClient().Command(port_, "exit", 500);
+    }
+
+    scm::Cleanup cleanup_;
+    e2e::ProgramFolder folder_;
+    uint16_t port_ = 0;
+};
+
+TEST_F(ServiceRun, TheSwitchesRegisterAndRemoveTheService) {
+    ASSERT_TRUE(RunToEnd(folder_, L"-install -silent"));
+    scm::Config config;
+    ASSERT_TRUE(scm::ReadConfig(config));
+    EXPECT_EQ(config.serviceType, DWORD(SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS));
+    EXPECT_EQ(config.startType, DWORD(SERVICE_AUTO_START));
+    EXPECT_EQ(config.errorControl, DWORD(SERVICE_ERROR_NORMAL));
+    EXPECT_EQ(config.binaryPath, L"\"" + folder_.Exe() + L"\"");
+    EXPECT_EQ(config.account, L"LocalSystem");
+    EXPECT_EQ(config.displayName, L"Stavrix");
+    // The registration run went through the start steps first.
+    EXPECT_NE(GetFileAttributesW((folder_.Path() + L"stvx.l24").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    ASSERT_TRUE(RunToEnd(folder_, L"/UNINSTALL /SILENT"));
+    EXPECT_TRUE(scm::WaitUntilGone(20000));
+}
+
+TEST_F(ServiceRun, ABackslashSwitchRegistersNothingAndTheProcessEndsAfterItsStart) {
+    ASSERT_TRUE(RunToEnd(folder_, L"\\install"));
+    EXPECT_FALSE(scm::Exists());
+    EXPECT_NE(GetFileAttributesW((folder_.Path() + L"stvx.l24").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
+    // One fake server in the program folder's list, checked every two seconds.
+    const uint16_t port = port_ = fakesrv::FreeUdpPort();
+    CreateDirectoryW((folder_.Path() + L"Alpha\\").c_str(), nullptr);
+    const std::wstring exe = fakesrv::CopyFakeServer(folder_.Path() + L"Alpha\\", L"hlds.exe");
+    {
+        stvx::TServerList list;
+        auto r = stvx::NewServerRecord();
+        CopyText(r->ServerName, stvx::kServerNameChars, L"Alpha");
+        CopyText(r->ExecutableFile, stvx::kExecutableChars, exe);
+        CopyText(r->Parameters, stvx::kParametersChars,
+                 L"+ip 127.0.0.1 -port " + std::to_wstring(port) + L" -fakeproto source");
+        r->AffinityMask = 1;
+        list.Add(std::move(r));
+        stvx::TWinListFileSystem fs;
+        ASSERT_TRUE(stvx::SaveServerList(list, fs, folder_.Path(), stvx::ServerListFile));
+    }
+    const std::wstring ini = folder_.Path() + L"stvx.ini";
+    WritePrivateProfileStringW(L"STVX", L"CheckInterval", L"2", ini.c_str());
+    WritePrivateProfileStringW(L"STVX", L"ProcessCheckTimes", L"1", ini.c_str());
+
+    ASSERT_TRUE(RunToEnd(folder_, L"-install -silent"));
+    // Another account than LocalSystem is only allowed to a service that is not interactive.
+    ASSERT_TRUE(scm::Reconfigure(scm::UserName().c_str(), L"", SERVICE_WIN32_OWN_PROCESS));
+    ASSERT_TRUE(scm::Start());
+    ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 30000));
+
+    EXPECT_TRUE(LogHas(L"Alpha: Starting server", 30000));
+    fakesrv::FakeClient client;
+    ASSERT_TRUE(e2e::WaitFor([&] { return client.Info(port).has_value(); }, 30000));
+    client.Command(port, "exit", 1000);
+    EXPECT_TRUE(LogHas(L"Alpha: Restarting. Reason: Process lost", 30000));
+    ASSERT_TRUE(e2e::WaitFor([&] { return client.Info(port).has_value(); }, 30000))
+        << "the server was started again";
+
+    const std::string listBefore = ReadBytes(folder_.Path() + L"stvx.l24");
+    const std::string iniBefore = ReadBytes(ini);
+    const HANDLE service = OpenProcess(SYNCHRONIZE, FALSE, scm::ProcessId());
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(scm::Stop());
+    EXPECT_EQ(WaitForSingleObject(service, 10000), WAIT_OBJECT_0) << "the process ends";
+    CloseHandle(service);
+    EXPECT_TRUE(scm::WaitForState(SERVICE_STOPPED, 10000));
+    EXPECT_EQ(ReadBytes(folder_.Path() + L"stvx.l24"), listBefore);
+    EXPECT_EQ(ReadBytes(ini), iniBefore);
+
+    ASSERT_TRUE(RunToEnd(folder_, L"-uninstall -silent"));
+    EXPECT_TRUE(scm::WaitUntilGone(20000));
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// The File menu's service items and commands on the real main form, against the real
+// control manager of the test prefix. A stand-in service (testservice.exe) installed as
+// "stvx" plays the running, stopped and pending service; messages are read back from the
+// real message boxes.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/MessageTable.h"
+#include "platform/ServiceControl.h"
+#include "tests/fixtures/scm/ScmSupport.h"
+#include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/integration/service/MessageBoxReader.h"
+
+namespace {
+
+using svctest::ShownBox;
+
+struct Enabling {
+    bool install, uninstall, start, stop;
+};
+
+class FileMenu : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        form_.FServiceMode = false;
+        stvx::Messages().ResetToBuiltIn();
+    }
+
+    // The menu as it opens, read from the real menu's item states.
+    Enabling Open() {
+        HMENU menu = form_.menuFile->SubMenu();
+        SendMessageW(form_.Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
+                     MAKELPARAM(0, FALSE));
+        auto enabled = [menu](kit::MenuItem* item) {
+            return (GetMenuState(menu, item->Command(), MF_BYCOMMAND) & MF_GRAYED) == 0;
+        };
+        return {enabled(form_.menuInstallService), enabled(form_.menuUninstallService),
+                enabled(form_.menuStartService), enabled(form_.menuStopService)};
+    }
+
+    ShownBox Run(void (stvx::TfrmStavrix::*command)(kit::Component*)) {
+        return svctest::RunReadingMessageBox(form_.Handle(), [&] { (form_.*command)(nullptr); });
+    }
+
+    void ExpectBox(const ShownBox& box, const wchar_t* text, HICON icon) {
+        EXPECT_TRUE(box.shown) << text;
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, L"Stavrix");
+        EXPECT_EQ(box.icon, icon) << text;
+    }
+
+    void InstallStandIn(const wchar_t* mode) {
+        ASSERT_TRUE(scm::Install(scm::TestServiceCommand(mode)));
+    }
+
+    void StartStandIn(const wchar_t* mode, DWORD state) {
+        InstallStandIn(mode);
+        ASSERT_TRUE(scm::Start());
+        ASSERT_TRUE(scm::WaitForState(state, 20000));
+    }
+
+    stvx::TfrmStavrix& form_ = mainform::Form();
+    scm::Cleanup cleanup_;
+};
+
+void ExpectEnabling(const Enabling& got, const Enabling& want) {
+    EXPECT_EQ(got.install, want.install);
+    EXPECT_EQ(got.uninstall, want.uninstall);
+    EXPECT_EQ(got.start, want.start);
+    EXPECT_EQ(got.stop, want.stop);
+}
+
+TEST_F(FileMenu, EnablesTheItemsFromTheServiceStateEachTimeItOpens) {
+    ExpectEnabling(Open(), {true, false, false, false});
+    InstallStandIn(L"running");
+    ExpectEnabling(Open(), {false, true, true, false});
+    ASSERT_TRUE(scm::Start());
+    ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 20000));
+    ExpectEnabling(Open(), {false, true, false, true});
+    EXPECT_TRUE(form_.menuExit->Enabled());
+}
+
+TEST_F(FileMenu, APendingServiceCanBeUninstalledButNotStartedOrStopped) {
+    InstallStandIn(L"pending");
+    // Wine's manager may hold the start request until the service has left the pending
+    // state; the request runs beside the test.
+    std::thread starter([] { scm::Start(); });
+    ASSERT_TRUE(scm::WaitForState(SERVICE_START_PENDING, 20000));
+    ExpectEnabling(Open(), {false, true, true, false});
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Failed!",
+              svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Failed!",
+              svctest::WarningIcon());
+    scm::ReleasePending();
+    ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
+    starter.join();
+}
+
+TEST_F(FileMenu, InstallRegistersTheProgramAsTheService) {
+    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick), L"Install Service Successful!",
+              svctest::InformationIcon());
+    scm::Config config;
+    ASSERT_TRUE(scm::ReadConfig(config));
+    EXPECT_EQ(config.serviceType, DWORD(SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS));
+    EXPECT_EQ(config.startType, DWORD(SERVICE_AUTO_START));
+    EXPECT_EQ(config.errorControl, DWORD(SERVICE_ERROR_NORMAL));
+    EXPECT_EQ(config.binaryPath, stvx::QuotedExecutablePath());
+    EXPECT_EQ(config.account, L"LocalSystem");
+    EXPECT_EQ(config.displayName, L"Stavrix");
+    EXPECT_EQ(scm::State(), DWORD(SERVICE_STOPPED)) << "installing does not start it";
+
+    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick), L"Install Service Failed!",
+              svctest::WarningIcon());
+}
+
+TEST_F(FileMenu, StartAndStopSayHowTheyWent) {
+    InstallStandIn(L"running");
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Successful!",
+              svctest::InformationIcon());
+    ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 20000));
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Failed!",
+              svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Successful!",
+              svctest::InformationIcon());
+    ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
+    // Not running: no request is sent.
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Failed!",
+              svctest::WarningIcon());
+}
+
+TEST_F(FileMenu, UninstallStopsARunningServiceFirst) {
+    StartStandIn(L"running", SERVICE_RUNNING);
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Successful!",
+              svctest::InformationIcon());
+    EXPECT_TRUE(scm::WaitUntilGone(20000));
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Failed!",
+              svctest::WarningIcon());
+}
+
+TEST_F(FileMenu, UninstallKeepsAServiceThatRefusesToStop) {
+    StartStandIn(L"stubborn", SERVICE_RUNNING);
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Stop Service Failed!",
+              svctest::WarningIcon());
+    EXPECT_TRUE(scm::Exists());
+}
+
+TEST_F(FileMenu, TheRunningServiceSaysNothingWhenItStopsOrGoes) {
+    form_.FServiceMode = true;
+    StartStandIn(L"running", SERVICE_RUNNING);
+    EXPECT_FALSE(Run(&stvx::TfrmStavrix::menuStopServiceClick).shown);
+    ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
+    EXPECT_FALSE(Run(&stvx::TfrmStavrix::menuUninstallServiceClick).shown);
+    EXPECT_TRUE(scm::WaitUntilGone(20000));
+    // Failures are still told.
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Failed!",
+              svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Failed!",
+              svctest::WarningIcon());
+}
+
+TEST_F(FileMenu, ExitInServiceModeStopsTheServiceAndKeepsTheWindow) {
+    form_.FServiceMode = true;
+    StartStandIn(L"running", SERVICE_RUNNING);
+    form_.menuExitClick(nullptr);
+    EXPECT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
+    EXPECT_TRUE(IsWindow(form_.Handle()));
+    EXPECT_FALSE(form_.FExiting);
+}
+
+TEST_F(FileMenu, MessagesFollowTheLanguageAndKeepTheCaption) {
+    stvx::Messages().Set(stvx::Msg::MsgTextInstallServiceSuccessful, L"Dienst installiert");
+    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick), L"Dienst installiert",
+              svctest::InformationIcon());
+}
+
+TEST_F(FileMenu, TheStartedServiceSwitchesTheWindowToServiceMode) {
+    SendMessageW(form_.Handle(), stvx::WM_SERVICE_START, 0, 0);
+    EXPECT_TRUE(form_.FServiceMode);
+    EXPECT_EQ(form_.Caption(), L"Stavrix v2.4 (Service)");
+    EXPECT_EQ(form_.ctiTray->Hint(), L"STVX(Service)");
+    form_.SetCaption(stvx::MainCaption);
+    form_.ctiTray->SetHint(stvx::TrayHint);
+}
+
+} // namespace
