@@ -102,6 +102,8 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void menuDeleteServerClick(kit::Component* sender);
     void menuRestartServerClick(kit::Component* sender);
     void menuCloseServerClick(kit::Component* sender);
+    void menuNewServerClick(kit::Component* sender);
+    void menuEditServerClick(kit::Component* sender);
 
     // The File menu's service commands and the switch to service mode.
     void menuFileClick(kit::Component* sender);

@@ -58,6 +58,8 @@ void TfrmStavrix::CreateCommands() {
         {menuPauseServer, &TfrmStavrix::menuPauseServerClick},
         {menuUnpauseServer, &TfrmStavrix::menuPauseServerClick},
         {menuZeroRestarts, &TfrmStavrix::menuZeroRestartsClick},
+        {menuEditServer, &TfrmStavrix::menuEditServerClick},
+        {menuNewServer, &TfrmStavrix::menuNewServerClick},
         {menuDeleteServer, &TfrmStavrix::menuDeleteServerClick},
         {menuRestartServer, &TfrmStavrix::menuRestartServerClick},
         {menuCloseServer, &TfrmStavrix::menuCloseServerClick},

@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr DWORD kWait = 30000;
+// A check pass every 8 s or so: a new server is started by the second pass after it was
+// added, and a row's fresh texts stay long enough to be read.
+constexpr DWORD kWait = 45000;
 
 // Memory in the program under test, for list-view messages that carry pointers.
 class RemoteBlock {
@@ -105,8 +107,8 @@ void Key(WORD virtualKey) {
 
 struct WindowSearch {
     DWORD pid;
-    const wchar_t* windowClass;
-    const wchar_t* caption; // null: any
+    const wchar_t* windowClass; // null: any
+    const wchar_t* caption;     // null: any
     HWND found = nullptr;
 };
 
@@ -117,7 +119,8 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
     GetWindowThreadProcessId(hwnd, &pid);
     GetClassNameW(hwnd, name, 64);
     GetWindowTextW(hwnd, caption, 128);
-    if (pid != search->pid || !IsWindowVisible(hwnd) || lstrcmpiW(name, search->windowClass) != 0 ||
+    if (pid != search->pid || !IsWindowVisible(hwnd) ||
+        (search->windowClass && lstrcmpiW(name, search->windowClass) != 0) ||
         (search->caption && lstrcmpW(caption, search->caption) != 0))
         return TRUE;
     search->found = hwnd;
@@ -144,6 +147,89 @@ BOOL CALLBACK FindListView(HWND hwnd, LPARAM param) {
     return FALSE;
 }
 
+struct ChildSearch {
+    const wchar_t* windowClass;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    wchar_t name[32] = {};
+    GetClassNameW(hwnd, name, 32);
+    if (lstrcmpiW(name, search->windowClass) == 0) search->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent, const wchar_t* windowClass) {
+    ChildSearch search{windowClass, {}};
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A control of another process keeps its text itself: it has to be asked for it.
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[1024] = {};
+    SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The dialog's edit box that shows this text now.
+HWND EditShowing(HWND dialog, const std::wstring& text) {
+    for (HWND edit : Children(dialog, L"Edit"))
+        if (TextOf(edit) == text) return edit;
+    return nullptr;
+}
+
+HWND ButtonCaptioned(HWND dialog, const std::wstring& caption) {
+    for (HWND button : Children(dialog, L"Button"))
+        if (TextOf(button) == caption) return button;
+    return nullptr;
+}
+
+void ClickWindow(HWND hwnd) {
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    Mouse({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
+          MOUSEEVENTF_LEFTUP);
+}
+
+void Keys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> inputs;
+    for (auto [key, down] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A click into the box, Ctrl+Home and Ctrl+Shift+End to select all of its text, and the
+// new text typed over it.
+bool TypeInto(HWND edit, const std::wstring& text) {
+    ClickWindow(edit);
+    Keys({{VK_CONTROL, true},
+          {VK_HOME, true},
+          {VK_HOME, false},
+          {VK_SHIFT, true},
+          {VK_END, true},
+          {VK_END, false},
+          {VK_SHIFT, false},
+          {VK_CONTROL, false}});
+    std::vector<INPUT> keys;
+    for (wchar_t c : text)
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(input);
+        }
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    return e2e::WaitFor([&] { return TextOf(edit) == text; }, 10000);
+}
+
 std::vector<stvx::TServerRecord> SavedRecords(const std::wstring& folder) {
     std::vector<stvx::TServerRecord> records;
     stvx::UniqueFileHandle file(CreateFileW((folder + L"stvx.l24").c_str(), GENERIC_READ,
@@ -165,15 +251,15 @@ struct Server {
 class Commands : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const wchar_t* name : {L"Alpha", L"Bravo"}) {
-            const std::wstring sub = folder_.Path() + name + L"\\";
+        for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie"}) {
+            const std::wstring sub = folder_.Path() + name;
             CreateDirectoryW(sub.c_str(), nullptr);
             servers_.push_back(
                 {name, fakesrv::CopyFakeServer(sub, L"hlds.exe"), fakesrv::FreeUdpPort()});
         }
         WriteList();
         const std::wstring ini = folder_.Path() + L"stvx.ini";
-        for (auto [key, value] : {std::pair{L"CheckInterval", L"2"},
+        for (auto [key, value] : {std::pair{L"CheckInterval", L"8"},
                                   {L"ProcessCheckTimes", L"1"},
                                   {L"EnableBoost", L"0"}})
             WritePrivateProfileStringW(L"STVX", key, value, ini.c_str());
@@ -199,13 +285,14 @@ class Commands : public ::testing::Test {
             e2e::WaitFor([&] { return !stvx::IsProcessRunning(s.exe); }, 5000);
     }
 
+    // Alpha and Bravo are listed; Charlie is ready to be added.
     void WriteList() {
         stvx::TServerList list;
-        for (const Server& s : servers_) {
+        for (const Server& s : {servers_[0], servers_[1]}) {
             auto r = stvx::NewServerRecord();
             stvx::SetFieldText(r->ServerName, s.name);
             stvx::SetFieldText(r->ExecutableFile, s.exe);
-            stvx::SetFieldText(r->Parameters, L"+ip 127.0.0.1 -port " + std::to_wstring(s.port));
+            stvx::SetFieldText(r->Parameters, Params(s));
             r->AffinityMask = 1;
             list.Add(std::move(r));
         }
@@ -233,6 +320,10 @@ class Commands : public ::testing::Test {
               MOUSEEVENTF_LEFTUP);
     }
 
+    static std::wstring Params(const Server& s) {
+        return L"+ip 127.0.0.1 -port " + std::to_wstring(s.port);
+    }
+
     bool WaitForCell(int row, int column, const std::wstring& text) {
         return e2e::WaitFor([&] { return Cell(list_, row, column) == text; }, kWait);
     }
@@ -243,32 +334,62 @@ class Commands : public ::testing::Test {
     HWND main_ = nullptr, list_ = nullptr;
 };
 
-TEST_F(Commands, CloseStopsTheServerAndDeleteLeavesItsProcessRunning) {
-    for (const Server& s : servers_)
+// A new server entered through the dialog is listed, saved and started by the check cycle;
+// Close stops it and pauses it; Delete drops a running server from the list and the file
+// and leaves its process running.
+TEST_F(Commands, NewCloseAndDeleteAsAUserChoosesThem) {
+    const Server &alpha = servers_[0], &charlie = servers_[2];
+    for (const Server& s : {servers_[0], servers_[1]})
         ASSERT_TRUE(e2e::WaitFor([&] { return stvx::IsProcessRunning(s.exe); }, kWait)) << s.exe;
     ASSERT_EQ(RowCount(list_), 2);
 
-    HWND box = ChooseOnRow(1, 'C');
+    // New Server... on Alpha's row opens with Alpha as the template.
+    Mouse(RowPoint(list_, 0), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    ASSERT_NE(WaitForWindow(program_->Id(), L"#32768", nullptr), nullptr);
+    Key('N');
+    const HWND dialog = WaitForWindow(program_->Id(), nullptr, L"New Server");
+    ASSERT_NE(dialog, nullptr);
+    const HWND name = EditShowing(dialog, L"Alpha"), exe = EditShowing(dialog, alpha.exe),
+               params = EditShowing(dialog, Params(alpha));
+    ASSERT_TRUE(name && exe && params);
+    ASSERT_TRUE(TypeInto(name, charlie.name));
+    ASSERT_TRUE(TypeInto(exe, charlie.exe));
+    ASSERT_TRUE(TypeInto(params, Params(charlie)));
+    ClickWindow(ButtonCaptioned(dialog, L"&OK"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindowVisible(dialog); }, kWait));
+
+    ASSERT_TRUE(e2e::WaitFor([&] { return RowCount(list_) == 3; }, kWait));
+    const std::wstring row[] = {charlie.name, L"127.0.0.1", std::to_wstring(charlie.port),
+                                charlie.exe,  L"Normal",    L"-",
+                                L"-",         L"-",         L"-",
+                                L"-"};
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(Cell(list_, 2, column), row[column]) << column;
+    ASSERT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path()).size() == 3; }, kWait));
+    EXPECT_EQ(stvx::FieldText(SavedRecords(folder_.Path())[2].ServerName), charlie.name);
+    EXPECT_TRUE(e2e::WaitFor([&] { return stvx::IsProcessRunning(charlie.exe); }, kWait));
+
+    HWND box = ChooseOnRow(2, 'C');
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(BoxText(box), L"Are you sure to Close \"Bravo\"?");
+    EXPECT_EQ(BoxText(box), L"Are you sure to Close \"Charlie\"?");
     ClickButton(box, IDYES);
-    EXPECT_TRUE(e2e::WaitFor([&] { return !stvx::IsProcessRunning(servers_[1].exe); }, kWait));
-    EXPECT_TRUE(WaitForCell(1, 5, L"Paused Monitor"));
-    EXPECT_EQ(Cell(list_, 1, 6), L"Paused Monitor");
-    ASSERT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path()).size() == 2; }, kWait));
-    EXPECT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path())[1].Paused == 1; }, kWait));
+    EXPECT_TRUE(e2e::WaitFor([&] { return !stvx::IsProcessRunning(charlie.exe); }, kWait));
+    EXPECT_TRUE(WaitForCell(2, 5, L"Paused Monitor"));
+    EXPECT_EQ(Cell(list_, 2, 6), L"Paused Monitor");
+    EXPECT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path())[2].Paused == 1; }, kWait));
 
     box = ChooseOnRow(0, 'D');
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(BoxText(box), L"Are you sure to Delete \"Alpha\"?");
     ClickButton(box, IDYES);
-    EXPECT_TRUE(e2e::WaitFor([&] { return RowCount(list_) == 1; }, kWait));
+    EXPECT_TRUE(e2e::WaitFor([&] { return RowCount(list_) == 2; }, kWait));
     EXPECT_EQ(Cell(list_, 0, 0), L"Bravo");
-    EXPECT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path()).size() == 1; }, kWait));
+    EXPECT_EQ(Cell(list_, 1, 0), L"Charlie");
+    EXPECT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path()).size() == 2; }, kWait));
     EXPECT_EQ(stvx::FieldText(SavedRecords(folder_.Path())[0].ServerName), L"Bravo");
-    // No longer watched, still running.
-    Sleep(3000);
-    EXPECT_TRUE(stvx::IsProcessRunning(servers_[0].exe));
+    // No longer watched, still running through a whole check cycle.
+    Sleep(9000);
+    EXPECT_TRUE(stvx::IsProcessRunning(alpha.exe));
 }
 
 } // namespace

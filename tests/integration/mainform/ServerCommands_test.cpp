@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/CheckCycleServer.h"
 #include "core/RecordText.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "ui/dialogs/uAddServer.h"
 #include "tests/support/core/FakeMachine.h"
 
 namespace {
@@ -305,6 +308,123 @@ TEST_F(ServerCommands, DoubleClickOnARowPausesItsServer) {
     EXPECT_EQ(ServerList->Get(0)->Paused, 1);
     EXPECT_EQ(lv->Cell(0, 5), L"Paused Monitor");
     EXPECT_EQ(SavedNames(), std::vector<std::wstring>{L"Alpha"});
+}
+
+} // namespace
+
+namespace {
+
+// Runs `act` once on the server dialog while it is shown modally (a timer of this thread
+// reaches it inside the dialog's message loop).
+class WhileDialogShows {
+  public:
+    explicit WhileDialogShows(std::function<void(TfrmAddServer&)> act) {
+        act_ = std::move(act);
+        timer_ = SetTimer(nullptr, 0, 50, Tick);
+    }
+    ~WhileDialogShows() { KillTimer(nullptr, timer_); }
+
+  private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (!act_ || !IsWindowVisible(frmAddServer->Handle())) return;
+        auto act = std::move(act_);
+        act_ = nullptr;
+        act(*frmAddServer);
+    }
+    static inline std::function<void(TfrmAddServer&)> act_;
+    UINT_PTR timer_ = 0;
+};
+
+TfrmAddServer& Dialog() {
+    if (!frmAddServer)
+        frmAddServer = kit::Application::Instance().CreateForm(std::make_unique<TfrmAddServer>());
+    return *frmAddServer;
+}
+
+std::wstring ThisProgram() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+TEST_F(ServerCommands, NewServerWithoutARowOpensWithTheDefaultsAndCancelAddsNothing) {
+    Dialog();
+    Select({});
+    std::wstring caption, name, exe, params;
+    int priority = -1, editMode = -1;
+    bool hidden = true;
+    WhileDialogShows read([&](TfrmAddServer& d) {
+        caption = d.Caption();
+        name = d.edtName->Text();
+        priority = d.cmbPriority->ItemIndex();
+        hidden = d.cbHideServer->Checked();
+        exe = d.edtFileName->Text();
+        params = d.edtParams->Text();
+        editMode = d.EditMode;
+        d.btnCancel->Click();
+    });
+    Form().menuNewServerClick(Form().menuNewServer);
+    EXPECT_EQ(caption, L"New Server");
+    EXPECT_EQ(name, L"n# Server");
+    EXPECT_EQ(priority, 1);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(exe, L"");
+    EXPECT_EQ(params, L"-game cstrike +servercfgfile server.cfg +maxplayers 32 +map de_dust2 "
+                      L"-port 27015 -insecure +sv_lan 0 -noipx -console");
+    EXPECT_EQ(editMode, 0);
+    EXPECT_EQ(ServerList->Count(), 0);
+    EXPECT_EQ(GetFileAttributesW(ListFile().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The current server fills the dialog; OK writes the typed name without its blanks and the
+// new priority, which goes to the running process at once; the pause stays.
+TEST_F(ServerCommands, EditServerShowsTheServerAndTakesTheDialogsResult) {
+    Dialog();
+    Add({L"Other", false, false, -1, false});
+    Add({L"Alpha", true, false, 2, true});
+    ServerList->Get(1)->AffinityMask = 1;
+    ServerList->Get(1)->Priority = spHigh;
+    const std::wstring exe = ThisProgram();
+    SetFieldText(ServerList->Get(1)->ExecutableFile, exe);
+    SetFieldText(ServerList->Get(1)->Parameters, L"+ip 127.0.0.1 -port 27100");
+    machine_.Run(exe);
+    Form().lvServerList->SetCell(1, 5, L"Paused Monitor");
+    Select({1});
+
+    std::wstring caption, name, shownExe;
+    int editMode = -1;
+    uint32_t mask = 0;
+    WhileDialogShows edit([&](TfrmAddServer& d) {
+        caption = d.Caption();
+        name = d.edtName->Text();
+        shownExe = d.edtFileName->Text();
+        editMode = d.EditMode;
+        mask = d.AffinityMask;
+        d.edtName->SetText(L"  Renamed ");
+        d.cmbPriority->SetItemIndex(spRealTime);
+        d.btnOK->Click();
+    });
+    machine_.journal.clear();
+    Form().menuEditServerClick(Form().menuEditServer);
+
+    EXPECT_EQ(caption, L"Edit Server");
+    EXPECT_EQ(name, L"Alpha");
+    EXPECT_EQ(shownExe, exe);
+    EXPECT_EQ(editMode, 1);
+    EXPECT_EQ(mask, 1u);
+    const TServerRecord& r = *ServerList->Get(1);
+    EXPECT_EQ(FieldText(r.ServerName), L"Renamed");
+    EXPECT_EQ(r.Priority, spRealTime);
+    EXPECT_EQ(r.Port, 27100);
+    EXPECT_EQ(r.Paused, 1);
+    EXPECT_EQ(r.Restarts, 2);
+    ASSERT_FALSE(machine_.journal.empty());
+    EXPECT_EQ(machine_.journal.front(), L"priority " + exe + L" 2");
+    EXPECT_EQ(Form().lvServerList->Cell(1, 0), L"Renamed");
+    EXPECT_EQ(Form().lvServerList->Cell(1, 2), L"27100");
+    EXPECT_EQ(Form().lvServerList->Cell(1, 4), L"Real Time");
+    EXPECT_EQ(Form().lvServerList->Cell(1, 5), L"Paused Monitor");
+    EXPECT_EQ(SavedNames(), (std::vector<std::wstring>{L"Other", L"Renamed"}));
 }
 
 } // namespace
