@@ -1,5 +1,7 @@
 #include "core/ServerEdit.h"
 
+#include "core/ServerInput.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -47,10 +49,7 @@ void ApplyToConsole(IMachine& machine, const std::wstring& exe, const TServerRec
 } // namespace
 
 std::wstring TrimText(std::wstring_view Text) {
-    const auto kept = [](wchar_t c) { return c > L' '; };
-    const auto first = std::find_if(Text.begin(), Text.end(), kept);
-    const auto last = std::find_if(Text.rbegin(), Text.rend(), kept).base();
-    return first < last ? std::wstring(first, last) : std::wstring();
+    return TrimControls(Text);
 }
 
 TServerDialogFields TemplateServerFields(const TServerRecord& Server) {

@@ -1,7 +1,6 @@
 // The main form's monitoring: the check cycle's two timers, the query socket's answers
 // and errors, and the socket self-test.
 #include "core/CheckCycle.h"
-#include "platform/MachineWin.h"
 #include "core/SelfTest.h"
 #include "platform/SelfTestSocketWin.h"
 #include "ui/main/ServerRowsView.h"

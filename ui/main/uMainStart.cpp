@@ -6,6 +6,7 @@
 #include "ui/kit/Application.h"
 #include "ui/main/uMain.h"
 #include "core/CheckCycle.h"
+#include "core/ExceptionReport.h"
 #include "core/uTypes.h"
 
 #include <exception>
@@ -13,14 +14,12 @@
 namespace stvx {
 namespace {
 
+// Through the application's exception report, once every step has run.
 void Report(const std::exception_ptr& failure) {
-    auto& app = kit::Application::Instance();
     try {
         std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        app.HandleException(e);
     } catch (...) {
-        app.HandleUnknownException();
+        ReportCurrentException();
     }
 }
 
@@ -30,7 +29,7 @@ std::wstring WhatOf(const std::exception_ptr& failure) {
     } catch (const std::exception& e) {
         return kit::WidenMessage(e.what());
     } catch (...) {
-        return L"Unexpected error";
+        return kit::WidenMessage(kUnknownExceptionText);
     }
 }
 

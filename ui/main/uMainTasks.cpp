@@ -36,7 +36,7 @@ void TfrmStavrix::timerTaskScheduleTimer(kit::Component*) {
     if (!ServerList) return;
     try {
         TFormTaskShell shell(*this);
-        RunTaskScheduleTick(*ServerList, SystemMachine(), shell, SystemClock());
+        RunTaskScheduleTick(*ServerList, Machine(), shell, SystemClock());
     } catch (...) {
         // Dropped on purpose: a failed tick must not stop the timer; the next one, a second
         // later, reads the clock again and runs whatever is due then.

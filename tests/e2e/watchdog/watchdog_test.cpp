@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
+#include "tests/e2e/support/ProgramFiles.h"
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/support/win/TempFolder.h"
 #include "core/RecordText.h"
@@ -55,19 +56,6 @@ void WriteSettings(const std::wstring& folder) {
         WritePrivateProfileStringW(L"STVX", v.key, v.value, ini.c_str());
 }
 
-// The whole log of the month (UTF-16LE after its byte-order mark).
-std::wstring ReadLog(const std::wstring& folder) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t name[32];
-    swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
-    const std::string bytes = stvx::test::ReadBytes(folder + name);
-    std::wstring text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-    return text;
-}
-
 class Watchdog : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -99,7 +87,7 @@ class Watchdog : public ::testing::Test {
 
     bool LogHas(const std::wstring& line, DWORD ms) {
         return e2e::WaitFor(
-            [&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+            [&] { return e2e::ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
     }
 
     e2e::ProgramFolder folder_;
@@ -124,7 +112,7 @@ TEST_F(Watchdog, StartsServersAndRestartsTheFailingOnes) {
     EXPECT_TRUE(LogHas(L"Alpha: Restarting. Reason: Process lost", 30000));
 
     // A healthy server that answers with a challenge first is never taken for hung.
-    const std::wstring log = ReadLog(folder_.Path());
+    const std::wstring log = e2e::ReadMonthLog(folder_.Path());
     EXPECT_EQ(log.find(L"Delta: Restarting"), std::wstring::npos)
         << std::string(log.begin(), log.end());
 }
