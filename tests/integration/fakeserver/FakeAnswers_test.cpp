@@ -156,9 +156,28 @@ TEST(Answers, OtherDatagramsGetNoAnswer) {
         EXPECT_TRUE(AnswersNothing(fs, d)) << d;
 }
 
-TEST(Challenge, SourceAnswerOnlyWithTheChallengeAppended) {
+// Asked for on the parameter line, or turned on while the server runs.
+struct ChallengeWay {
+    const char* label;
+    const wchar_t* params;
+    const char* command; // null: none
+};
+const ChallengeWay kChallengeWays[] = {
+    {"AtStart", L"-fakechallenge", nullptr},
+    {"WhileRunning", L"", "challenge"},
+};
+void PrintTo(const ChallengeWay& w, std::ostream* os) {
+    *os << w.label;
+}
+
+class Challenge : public testing::TestWithParam<ChallengeWay> {};
+
+TEST_P(Challenge, SourceAnswerOnlyWithTheChallengeAppended) {
     FakeServer fs;
-    ASSERT_TRUE(fs.Start(L"-fakechallenge"));
+    ASSERT_TRUE(fs.Start(GetParam().params));
+    if (GetParam().command) {
+        ASSERT_TRUE(fs.Command(GetParam().command));
+    }
     const auto first = fs.Client().Request(fs.Port(), kSourceQuery);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->size(), 9u);
@@ -177,7 +196,10 @@ TEST(Challenge, SourceAnswerOnlyWithTheChallengeAppended) {
     EXPECT_EQ((*answer)[4], 'I');
 }
 
-TEST(Challenge, GoldSrcKindsAnswerWithoutOne) {
+INSTANTIATE_TEST_SUITE_P(Ways, Challenge, testing::ValuesIn(kChallengeWays),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ChallengeKinds, GoldSrcKindsAnswerWithoutOne) {
     FakeServer fs;
     ASSERT_TRUE(fs.Start(L"-fakechallenge -fakeproto goldsrc47"));
     const auto a = fs.Client().Request(fs.Port(), kSourceQuery);

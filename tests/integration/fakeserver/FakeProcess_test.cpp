@@ -8,6 +8,9 @@
 
 #include <tlhelp32.h>
 
+#include <cstdio>
+#include <vector>
+
 using namespace fakesrv;
 using namespace fakesrv_test;
 
@@ -126,6 +129,72 @@ bool PortIsFree(uint16_t port) {
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     return bind(s.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+}
+
+// The start record: "<ms since 1970> <pid>" lines.
+std::vector<std::pair<unsigned long long, DWORD>> ReadStartRecord(const std::wstring& exe) {
+    std::vector<std::pair<unsigned long long, DWORD>> lines;
+    FILE* f = _wfopen((exe + L".starts").c_str(), L"rb");
+    if (!f) return lines;
+    unsigned long long ms = 0;
+    unsigned long pid = 0;
+    while (std::fscanf(f, "%llu %lu\n", &ms, &pid) == 2)
+        lines.emplace_back(ms, static_cast<DWORD>(pid));
+    std::fclose(f);
+    return lines;
+}
+
+unsigned long long NowUnixMs() {
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    return ((static_cast<unsigned long long>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) -
+            116444736000000000ull) /
+           10000;
+}
+
+TEST(StartRecord, EachStartOfTheCopyAddsItsTimeAndProcessId) {
+    FakeServer fs;
+    const unsigned long long before = NowUnixMs();
+    ASSERT_TRUE(fs.Start(L"-fakestartlog"));
+    auto lines = ReadStartRecord(fs.ExePath());
+    ASSERT_EQ(lines.size(), 1u) << "written before the first answer";
+    EXPECT_EQ(lines[0].second, fs.Pid());
+    EXPECT_LE(before, lines[0].first);
+    ASSERT_TRUE(fs.Command("exit"));
+    ASSERT_TRUE(fs.WaitExit(10000));
+
+    // The same copy started again, as a watchdog restarts it.
+    std::wstring line =
+        L"\"" + fs.ExePath() + L"\" -fakestartlog -port " + std::to_wstring(fs.Port());
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(fs.ExePath().c_str(), line.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, fs.Folder().c_str(), &si, &pi));
+    const UniqueKernelHandle process(pi.hProcess), thread(pi.hThread);
+    for (int i = 0; i < 200 && ReadStartRecord(fs.ExePath()).size() < 2; ++i)
+        Sleep(50);
+    lines = ReadStartRecord(fs.ExePath());
+    TerminateProcess(process.get(), 1);
+    WaitForSingleObject(process.get(), 5000);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].second, pi.dwProcessId);
+    EXPECT_LE(lines[0].first, lines[1].first);
+    EXPECT_LE(lines[1].first, NowUnixMs());
+}
+
+TEST(StartRecord, NoneWithoutTheSwitchOrWithoutThePort) {
+    FakeServer holder;
+    ASSERT_TRUE(holder.Start(L""));
+    EXPECT_TRUE(ReadStartRecord(holder.ExePath()).empty());
+
+    FakeServer fs;
+    StartOptions opt;
+    opt.readyTimeoutMs = 5000;
+    EXPECT_FALSE(fs.StartExact(L"-fakestartlog -port " + std::to_wstring(holder.Port()),
+                               "127.0.0.1", holder.Port(), opt));
+    ASSERT_TRUE(fs.WaitExit(5000));
+    EXPECT_TRUE(ReadStartRecord(fs.ExePath()).empty());
 }
 
 struct EndCase {
