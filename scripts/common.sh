@@ -75,6 +75,8 @@ start_wine() {
     # output open as long as the wineserver lives; start them here, not under ctest,
     # whose tests would otherwise wait for that output to close.
     wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+    # Scripts run from here (soak, flood) use this session instead of starting their own.
+    export STVX_WINE_STARTED=1
 }
 
 stop_all() {

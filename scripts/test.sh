@@ -35,4 +35,16 @@ if [ -s "$BUILD_DIR/retried.log" ]; then
     say "retried after a silent Wine start-up failure:"
     cat "$BUILD_DIR/retried.log"
 fi
+
+# A two-minute soak: faults injected at four fake servers, each recovered in time, no healthy
+# server restarted, stvx's resources flat (SOAK=0 skips it).
+if [ "${SOAK:-1}" != 0 ]; then
+    bash "$ROOT/scripts/soak.sh" --short || status=1
+fi
+
+# A 15-second flood of stvx's query socket: no crash, no restart, the window answers
+# (FLOOD=0 skips it).
+if [ "${FLOOD:-1}" != 0 ]; then
+    bash "$ROOT/scripts/flood.sh" --short || status=1
+fi
 exit "$status"
