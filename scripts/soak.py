@@ -68,7 +68,7 @@ def inject(control, server, kind, serial):
     """Sends the fault; the time it took hold (ms since 1970), or None when refused."""
     cmd = {"exit": "exit", "crash": "crash", "silent": "silent", "challenge": "challenge",
            "fatal": f"fatal Soak fault {serial}"}[kind]
-    if not control.command(server.port, cmd, timeout=3.0):
+    if not control.command(server.port, cmd, timeout=10.0):
         return None
     return w.now_ms()
 

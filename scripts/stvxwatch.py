@@ -46,12 +46,12 @@ def now_ms():
 
 
 def free_udp_ports(count, rng):
-    """Ports of 127.0.0.1 that were free a moment ago, from a random spot of a high range."""
+    """Ports of 127.0.0.1 that were free a moment ago, below the ephemeral range of Linux."""
     ports = []
     for _ in range(count * 50):
         if len(ports) == count:
             break
-        port = rng.randrange(20000, 60000)
+        port = rng.randrange(20000, 32000)
         if port in ports:
             continue
         s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
