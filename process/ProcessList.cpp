@@ -3,7 +3,6 @@
 #include "process/Handles.h"
 #include "process/ModulePath.h"
 #include "process/Privilege.h"
-#include "process/SamePath.h"
 #include "core/ShellSort.h"
 
 namespace stvx {
@@ -69,9 +68,36 @@ int TProcessList::IndexOfPath(const std::wstring& Path) const {
         Count(), [&](int32_t i) { return FList[i].SortIndex; },
         [&](int32_t k) { return CompareImagePath(Path, FList[k].ImagePath); });
     if (found >= 0) return found;
-    for (int i = 0; i < Count(); ++i)
-        if (SamePath(FList[i].ImagePath, Path)) return i;
+    return IndexOfSameFile(Path);
+}
+
+// Decides for each entry in list order as SamePath(ImagePath, Path) would: equal texts
+// first, then the files' identities. A check pass looks up every stopped server here, so
+// the texts are upper-cased and the files read once per snapshot, not once per lookup.
+int TProcessList::IndexOfSameFile(const std::wstring& Path) const {
+    if (FScan.size() != FList.size()) {
+        FScan.clear();
+        FScan.reserve(FList.size());
+        for (const TProcessEntry& entry : FList)
+            FScan.push_back({UpperCasePath(entry.ImagePath)});
+    }
+    const std::wstring upper = UpperCasePath(Path);
+    // A sought file that cannot be opened is the same as no other file.
+    const std::optional<TFileIdentity> sought = ReadFileIdentity(Path);
+    for (int i = 0; i < Count(); ++i) {
+        if (FScan[i].UpperPath == upper) return i;
+        if (sought && IdentityOf(i) == sought) return i;
+    }
     return -1;
+}
+
+const std::optional<TFileIdentity>& TProcessList::IdentityOf(int Index) const {
+    TScanEntry& scan = FScan[Index];
+    if (!scan.IdentityRead) {
+        scan.Identity = ReadFileIdentity(FList[Index].ImagePath);
+        scan.IdentityRead = true;
+    }
+    return scan.Identity;
 }
 
 void TProcessList::Terminate(int Index) const {

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "process/FileIdentity.h"
 #include "process/NativeQuery.h"
 
 namespace stvx {
@@ -31,6 +33,8 @@ constexpr TProcessListMode pmPsApi = 2;
 // left out silently. Entries keep the order in which they were added; the sorted order
 // lives in their SortIndex slots. GetItem throws std::out_of_range for a bad index;
 // Terminate and SetAffinity fail silently (the process may have ended meanwhile).
+// IndexOfPath keeps what it learns of the listed files for the snapshot's life: a file
+// replaced meanwhile is seen as it was at its first look.
 class TProcessList {
   public:
     explicit TProcessList(TProcessListMode Mode = pmAuto,
@@ -46,15 +50,19 @@ class TProcessList {
     // The entry at list position Index (list order, not sorted order).
     const TProcessEntry& GetItem(int Index) const { return FList.at(Index); }
 
-    void Clear() { FList.clear(); }
+    void Clear() {
+        FList.clear();
+        FScan.clear();
+    }
     void LoadAuto();
     // False, with the list empty, when there is no entry point or the query failed.
     bool LoadByNtQuery();
     void LoadByPsApi();
 
     // List position of a process whose executable is the file Path, or -1: a binary
-    // search by path ignoring case, then, when it misses, a scan by file identity
-    // (SamePath), which opens two files per listed process.
+    // search by path ignoring case, then, when it misses, the first entry in list order
+    // that SamePath holds for. That scan opens the file Path once, and each listed file
+    // at most once per snapshot; a file Path that cannot be opened opens none.
     int IndexOfPath(const std::wstring& Path) const;
 
     // EnableDebugPrivilege, then terminates the process of entry Index with exit code 0.
@@ -62,11 +70,22 @@ class TProcessList {
     void SetAffinity(int Index, DWORD Mask) const;
 
   private:
+    // What the identity scan knows of one entry's file.
+    struct TScanEntry {
+        std::wstring UpperPath;
+        bool IdentityRead = false;
+        std::optional<TFileIdentity> Identity;
+    };
+
     void AddProcess(DWORD ProcessID);
     void Sort();
+    int IndexOfSameFile(const std::wstring& Path) const;
+    const std::optional<TFileIdentity>& IdentityOf(int Index) const;
 
     NtQuerySystemInformationFn FQuery;
     std::vector<TProcessEntry> FList;
+    // Parallel to FList once a lookup has missed; filled lazily, emptied with FList.
+    mutable std::vector<TScanEntry> FScan;
 };
 
 // The snapshot's order of paths: CompareStringW in the user's locale, ignoring case;

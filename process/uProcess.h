@@ -3,6 +3,7 @@
 #pragma once
 
 #include "process/ConsoleWindowList.h"
+#include "process/FileIdentity.h"
 #include "process/ModulePath.h"
 #include "process/NativeQuery.h"
 #include "process/Privilege.h"

@@ -101,6 +101,54 @@ TEST(ProcessSnapshot, FindsServerByPathAndIdentity) {
     EXPECT_EQ(CompareImagePath(two.GetItem(i).ImagePath, link), 0);
 }
 
+// The identity scan over listed files that no process runs: each lookup by another
+// spelling finds the first entry in list order that is the same file, twice over in one
+// snapshot (the second round from what the first one learnt), and a sought file that
+// does not exist is found nowhere but under its own text.
+TEST(ProcessSnapshot, IdentityScanFindsTheFirstEntryOfTheSameFile) {
+    const fakesrv::TempFolder folder;
+    const auto at = [&](const wchar_t* name) { return folder.Path() + L"\\" + name; };
+    for (const wchar_t* name : {L"a.exe", L"b.exe", L"c.exe"}) {
+        const UniqueFileHandle file(CreateFileW(at(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file) << name;
+    }
+    const struct {
+        const wchar_t* link;
+        const wchar_t* target;
+    } links[] = {{L"a2.exe", L"a.exe"},
+                 {L"link a.exe", L"a.exe"},
+                 {L"link b.exe", L"b.exe"},
+                 {L"link c.exe", L"c.exe"}};
+    for (const auto& l : links)
+        ASSERT_TRUE(CreateHardLinkW(at(l.link).c_str(), at(l.target).c_str(), nullptr)) << l.link;
+
+    // List order differs from sorted order; a.exe is listed twice, under two names.
+    std::vector<TProcessEntry> entries;
+    for (const wchar_t* name : {L"c.exe", L"gone.exe", L"a2.exe", L"b.exe", L"a.exe"})
+        entries.push_back({static_cast<DWORD>(100 + entries.size()), at(name), 0});
+    const TProcessList list(std::move(entries));
+
+    std::wstring lowerGone = at(L"gone.exe");
+    CharLowerBuffW(lowerGone.data(), static_cast<DWORD>(lowerGone.size()));
+    const struct {
+        std::wstring path;
+        int index;
+    } cases[] = {
+        {at(L"link a.exe"), 2},   // a2.exe comes before a.exe in list order
+        {at(L"link b.exe"), 3},   // by identity
+        {at(L"link c.exe"), 0},   // by identity
+        {at(L"gone.exe"), 1},     // no file, but listed under this text
+        {lowerGone, 1},           // the same text in another case
+        {at(L"missing.exe"), -1}, // neither listed nor a file
+        {folder.Path(), -1},      // a folder is no executable
+        {at(L"a.exe"), 4},        // the text search comes first
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+            EXPECT_EQ(list.IndexOfPath(c.path), c.index) << round << " " << c.path.size();
+}
+
 TEST(ProcessSnapshot, TerminateAndSetAffinityActOnTheEntry) {
     const ServerFolder f;
     ServerUnderTest s;
