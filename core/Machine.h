@@ -6,8 +6,9 @@
 // SystemMachine(); tests hold a fake). A snapshot belongs to the caller that took it, who
 // releases it when done; it never outlives the machine.
 //
-// Thread: the Win32 machine keeps no state of its own, so any thread may call it; the
-// program calls it from the GUI thread only. A snapshot is used by one thread at a time.
+// Thread: the Win32 machine keeps no state but a locked memory of the running
+// processes' paths, so any thread may call it; the program calls it from the GUI thread
+// only. A snapshot is used by one thread at a time.
 // Sleep blocks its caller, and so may the window texts, for at most a couple of seconds,
 // when the window's process does not answer.
 //

@@ -45,6 +45,8 @@ LRESULT SendToOtherProcess(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 class TProcessSnapshotWin : public IProcessSnapshot {
   public:
+    explicit TProcessSnapshotWin(TModulePathCache& Paths)
+        : FList(pmAuto, NtQuerySystemInformationProc(), &Paths) {}
     int IndexOfPath(const std::wstring& Path) const override { return FList.IndexOfPath(Path); }
     uint32_t ProcessId(int Index) const override { return FList.GetItem(Index).ProcessID; }
     bool Terminate(int Index) override {
@@ -53,7 +55,7 @@ class TProcessSnapshotWin : public IProcessSnapshot {
     void SetAffinity(int Index, uint32_t Mask) override { FList.SetAffinity(Index, Mask); }
 
   private:
-    TProcessList FList{pmAuto};
+    TProcessList FList;
 };
 
 class TConsoleSnapshotWin : public IConsoleSnapshot {
@@ -69,7 +71,7 @@ class TConsoleSnapshotWin : public IConsoleSnapshot {
 } // namespace
 
 std::unique_ptr<IProcessSnapshot> TMachineWin::TakeProcessSnapshot() {
-    return std::make_unique<TProcessSnapshotWin>();
+    return std::make_unique<TProcessSnapshotWin>(FModulePaths);
 }
 
 std::unique_ptr<IConsoleSnapshot> TMachineWin::TakeConsoleSnapshot() {

@@ -1,6 +1,8 @@
 // The machine on Win32: process and console-window snapshots of the process routines, the
 // game server's fatal-error dialog and console windows by window messages, process start
-// and kill. It keeps no state, so the program shares one instance.
+// and kill. Its one piece of state is the executable paths of the running processes,
+// which its process snapshots share (a pass in which no process started or ended opens
+// none); the program shares one instance.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "core/Machine.h"
+#include "process/ModulePathCache.h"
 
 namespace stvx {
 
@@ -40,9 +43,12 @@ class TMachineWin final : public IMachine {
     std::wstring SystemErrorText(uint32_t Code) override;
     bool SamePath(const std::wstring& A, const std::wstring& B) override;
     void Sleep(uint32_t Milliseconds) override;
+
+  private:
+    TModulePathCache FModulePaths;
 };
 
-// The one instance the program uses (stateless).
+// The one instance the program uses.
 IMachine& SystemMachine();
 
 } // namespace stvx

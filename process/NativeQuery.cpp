@@ -9,9 +9,11 @@
 
 namespace stvx {
 
-// Only NextEntryOffset and UniqueProcessId are read; their places in the 64-bit layout.
+// Only NextEntryOffset, CreateTime and UniqueProcessId are read; their places in the
+// 64-bit layout.
 #ifdef _WIN64
 static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, NextEntryOffset) == 0);
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, CreateTime) == 0x20);
 static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, UniqueProcessId) == 0x50);
 #endif
 
@@ -53,17 +55,18 @@ constexpr size_t kRecordHead =
 
 // Each record holds the byte distance to the next one, 0 in the last. A record that
 // would reach past the buffer ends the walk.
-std::vector<DWORD> WalkProcessRecords(const QueryBuffer& buffer) {
-    std::vector<DWORD> ids;
+std::vector<TProcessRecord> WalkProcessRecords(const QueryBuffer& buffer) {
+    std::vector<TProcessRecord> records;
     size_t offset = 0;
     while (buffer.data() && offset + kRecordHead <= buffer.size()) {
         const auto* record =
             reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
-        ids.push_back(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(record->UniqueProcessId)));
+        records.push_back({static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(record->UniqueProcessId)),
+                           record->CreateTime.QuadPart});
         if (record->NextEntryOffset == 0) break;
         offset += record->NextEntryOffset;
     }
-    return ids;
+    return records;
 }
 
 bool Succeeded(LONG status) {
@@ -81,7 +84,7 @@ void uProcessInitialization() {
     NtQuerySystemInformationProc();
 }
 
-std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query) {
+std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInformationFn Query) {
     if (!Query) return std::nullopt;
     QueryBuffer buffer;
     for (;;) {
@@ -97,6 +100,16 @@ std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Que
         buffer.Replace(buffer.size() + kQueryBufferGrowth);
     }
     return WalkProcessRecords(buffer);
+}
+
+std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query) {
+    const auto records = QueryProcessRecords(Query);
+    if (!records) return std::nullopt;
+    std::vector<DWORD> ids;
+    ids.reserve(records->size());
+    for (const TProcessRecord& record : *records)
+        ids.push_back(record.ProcessID);
+    return ids;
 }
 
 } // namespace stvx

@@ -27,11 +27,22 @@ NtQuerySystemInformationFn NtQuerySystemInformationProc();
 // Resolves the entry point at program start, before any snapshot is taken.
 void uProcessInitialization();
 
-// The process ids of the system's answer, in record order. Each attempt queries with
+// One process of the system's answer. The id and the creation time (100 ns units, as
+// FILETIME) together name one process for its whole life: an id is reused only by a
+// process created later.
+struct TProcessRecord {
+    DWORD ProcessID = 0;
+    LONGLONG CreateTime = 0;
+};
+
+// The processes of the system's answer, in record order. Each attempt queries with
 // the present buffer; on STATUS_INFO_LENGTH_MISMATCH it retries at once with the Needed
 // size the system reported, then grows the buffer by kQueryBufferGrowth and tries again,
 // without a limit. Empty optional: no entry point, or a status other than a success or
 // the length mismatch. Allocation failures propagate; the buffer is freed on every path.
+std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInformationFn Query);
+
+// The same answer's process ids alone, in record order.
 std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query);
 
 } // namespace stvx

@@ -2,6 +2,7 @@
 
 #include "process/Handles.h"
 #include "process/ModulePath.h"
+#include "process/ModulePathCache.h"
 #include "process/Privilege.h"
 #include "core/ShellSort.h"
 
@@ -14,8 +15,9 @@ int32_t CompareImagePath(const std::wstring& A, const std::wstring& B) {
            CSTR_EQUAL;
 }
 
-TProcessList::TProcessList(TProcessListMode Mode, NtQuerySystemInformationFn Query)
-    : FQuery(Query) {
+TProcessList::TProcessList(TProcessListMode Mode, NtQuerySystemInformationFn Query,
+                           TModulePathCache* Paths)
+    : FQuery(Query), FPaths(Paths) {
     if (Mode == pmAuto)
         LoadAuto();
     else if (Mode == pmNtQuery)
@@ -36,10 +38,16 @@ void TProcessList::LoadAuto() {
 
 bool TProcessList::LoadByNtQuery() {
     Clear();
-    const auto ids = QueryProcessIds(FQuery);
-    if (!ids) return false;
-    for (DWORD id : *ids)
-        AddProcess(id);
+    const auto records = QueryProcessRecords(FQuery);
+    if (!records) return false;
+    if (!FPaths) {
+        for (const TProcessRecord& record : *records)
+            AddProcess(record.ProcessID);
+        return true;
+    }
+    const auto paths = FPaths->PathsOf(*records);
+    for (size_t i = 0; i < records->size(); ++i)
+        if (paths[i]) Append((*records)[i].ProcessID, *paths[i]);
     return true;
 }
 
@@ -51,8 +59,11 @@ void TProcessList::LoadByPsApi() {
 
 void TProcessList::AddProcess(DWORD ProcessID) {
     std::wstring path;
-    if (!ReadModulePath(ProcessID, path)) return;
-    FList.push_back({ProcessID, DropNtPrefix(std::move(path)), Count()});
+    if (ReadModulePath(ProcessID, path)) Append(ProcessID, std::move(path));
+}
+
+void TProcessList::Append(DWORD ProcessID, std::wstring ModulePath) {
+    FList.push_back({ProcessID, DropNtPrefix(std::move(ModulePath)), Count()});
 }
 
 void TProcessList::Sort() {

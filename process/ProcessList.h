@@ -15,6 +15,8 @@
 
 namespace stvx {
 
+class TModulePathCache;
+
 struct TProcessEntry {
     DWORD ProcessID = 0;
     std::wstring ImagePath; // module path, at most 259 characters, without "\??\"
@@ -37,8 +39,12 @@ constexpr TProcessListMode pmPsApi = 2;
 // replaced meanwhile is seen as it was at its first look.
 class TProcessList {
   public:
+    // Paths, when given, serves the paths of processes that an earlier snapshot taken
+    // with it has read (native query only; it must outlive the constructor call). Without
+    // it every listed process is opened and read.
     explicit TProcessList(TProcessListMode Mode = pmAuto,
-                          NtQuerySystemInformationFn Query = NtQuerySystemInformationProc());
+                          NtQuerySystemInformationFn Query = NtQuerySystemInformationProc(),
+                          TModulePathCache* Paths = nullptr);
     // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
     // are reset). Lets callers and tests look up paths that no real process runs.
     explicit TProcessList(std::vector<TProcessEntry> Entries);
@@ -78,11 +84,13 @@ class TProcessList {
     };
 
     void AddProcess(DWORD ProcessID);
+    void Append(DWORD ProcessID, std::wstring ModulePath);
     void Sort();
     int IndexOfSameFile(const std::wstring& Path) const;
     const std::optional<TFileIdentity>& IdentityOf(int Index) const;
 
     NtQuerySystemInformationFn FQuery;
+    TModulePathCache* FPaths = nullptr;
     std::vector<TProcessEntry> FList;
     // Parallel to FList once a lookup has missed; filled lazily, emptied with FList.
     mutable std::vector<TScanEntry> FScan;

@@ -5,6 +5,7 @@
 #include "process/ConsoleWindowList.h"
 #include "process/FileIdentity.h"
 #include "process/ModulePath.h"
+#include "process/ModulePathCache.h"
 #include "process/NativeQuery.h"
 #include "process/Privilege.h"
 #include "process/ProcessList.h"

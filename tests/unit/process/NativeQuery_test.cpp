@@ -14,6 +14,7 @@ namespace {
 // Byte places in the 64-bit SYSTEM_PROCESS_INFORMATION, written by hand so that a wrong
 // layout in the reader shows.
 constexpr size_t kNextEntryAt = 0;
+constexpr size_t kCreateTimeAt = 0x20;
 constexpr size_t kProcessIdAt = 0x50;
 
 struct Script {
@@ -21,6 +22,7 @@ struct Script {
     size_t failures = 0;       // calls answered with failStatus first
     LONG failStatus = kStatusInfoLengthMismatch;
     std::vector<DWORD> pids;        // records of the final answer
+    std::vector<LONGLONG> created;  // their creation times (none: 0)
     std::vector<ULONG> recordSizes; // byte length of each record (its NextEntryOffset)
     std::vector<ULONG> sizesSeen;
 };
@@ -50,6 +52,8 @@ LONG NTAPI ScriptedQuery(ULONG infoClass, PVOID buffer, ULONG length, PULONG nee
         std::memcpy(bytes + at + kNextEntryAt, &next, sizeof next);
         const ULONG_PTR pid = script.pids[i];
         std::memcpy(bytes + at + kProcessIdAt, &pid, sizeof pid);
+        const LONGLONG created = i < script.created.size() ? script.created[i] : 0;
+        std::memcpy(bytes + at + kCreateTimeAt, &created, sizeof created);
         at += script.recordSizes[i];
     }
     return 0;
@@ -117,18 +121,38 @@ TEST(NativeQuery, NoEntryPointFails) {
 
 TEST(NativeQuery, WalkFollowsNextEntryOffsets) {
     // Records of differing lengths, as the system writes them (threads follow each one).
-    Reset({.pids = {0, 4, 0x12345678, 96}, .recordSizes = {0x100, 0x1C8, 0x58, 0x100}});
+    Reset({.pids = {0, 4, 0x12345678, 96},
+           .created = {0, 133000000000000000, -1, 0x0102030405060708},
+           .recordSizes = {0x100, 0x1C8, 0x58, 0x100}});
     const auto ids = QueryProcessIds(&ScriptedQuery);
     ASSERT_TRUE(ids.has_value());
     EXPECT_EQ(*ids, (std::vector<DWORD>{0, 4, 0x12345678, 96}));
+    const auto records = QueryProcessRecords(&ScriptedQuery);
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 4u);
+    for (size_t i = 0; i < records->size(); ++i) {
+        EXPECT_EQ((*records)[i].ProcessID, script.pids[i]);
+        EXPECT_EQ((*records)[i].CreateTime, script.created[i]);
+    }
 }
 
-TEST(NativeQuery, RealSystemListsThisProcess) {
+// The system's answer names this process with the creation time that the process's own
+// times report, which is what tells a reused id apart.
+TEST(NativeQuery, RealSystemListsThisProcessWithItsCreationTime) {
     const auto query = NtQuerySystemInformationProc();
     ASSERT_NE(query, nullptr);
-    const auto ids = QueryProcessIds(query);
-    ASSERT_TRUE(ids.has_value());
-    EXPECT_NE(std::find(ids->begin(), ids->end(), GetCurrentProcessId()), ids->end());
+    const auto records = QueryProcessRecords(query);
+    ASSERT_TRUE(records.has_value());
+    const auto own = std::find_if(records->begin(), records->end(), [](const TProcessRecord& r) {
+        return r.ProcessID == GetCurrentProcessId();
+    });
+    ASSERT_NE(own, records->end());
+    FILETIME created, exited, kernel, user;
+    ASSERT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
+    const LONGLONG expected =
+        static_cast<LONGLONG>((uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime);
+    EXPECT_NE(expected, 0);
+    EXPECT_EQ(own->CreateTime, expected);
 }
 
 } // namespace

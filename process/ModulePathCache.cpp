@@ -1,0 +1,37 @@
+#include "process/ModulePathCache.h"
+
+#include "process/ModulePath.h"
+
+namespace stvx {
+
+TModulePathCache::TModulePathCache(TReader Reader) : FReader(Reader ? Reader : &ReadModulePath) {}
+
+std::vector<std::optional<std::wstring>>
+TModulePathCache::PathsOf(const std::vector<TProcessRecord>& Answer) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    std::vector<std::optional<std::wstring>> paths;
+    paths.reserve(Answer.size());
+    // Built anew from this answer alone: whatever is not in it is dropped with the old map.
+    std::unordered_map<DWORD, TKnown> known;
+    known.reserve(Answer.size());
+    for (const TProcessRecord& record : Answer) {
+        const auto old = FKnown.find(record.ProcessID);
+        if (old != FKnown.end() && old->second.CreateTime == record.CreateTime) {
+            paths.emplace_back(old->second.Path);
+            known.emplace(record.ProcessID, std::move(old->second));
+            FKnown.erase(old);
+            continue;
+        }
+        std::wstring path;
+        if (!FReader(record.ProcessID, path)) {
+            paths.emplace_back();
+            continue;
+        }
+        paths.emplace_back(path);
+        known.insert_or_assign(record.ProcessID, TKnown{record.CreateTime, std::move(path)});
+    }
+    FKnown = std::move(known);
+    return paths;
+}
+
+} // namespace stvx

@@ -1,0 +1,51 @@
+// The executable paths of the running processes, kept from one snapshot to the next. A
+// process's executable never changes while it lives, so a path read once serves every
+// later snapshot that lists the same process; a check pass in which no process started
+// or ended then opens no process at all.
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "process/NativeQuery.h"
+
+namespace stvx {
+
+// Contract: a process is the same only with the same id and the same creation time, both
+// from the system's one answer, so an id reused by a new process is read anew. Holds the
+// paths of the processes of the newest answer only. A path that cannot be read is not
+// kept: that process is tried again in the next answer (a process may refuse at first and
+// answer later). Locked, so snapshots on several threads may share it. Allocation failures
+// propagate.
+class TModulePathCache {
+  public:
+    // How a path is read: ReadModulePath's shape (raw path, "\??\" kept).
+    using TReader = bool (*)(DWORD ProcessID, std::wstring& Path);
+
+    explicit TModulePathCache(TReader Reader = nullptr); // null: ReadModulePath
+
+    TModulePathCache(const TModulePathCache&) = delete;
+    TModulePathCache& operator=(const TModulePathCache&) = delete;
+
+    // The path of each process of Answer, in its order (empty where it cannot be read):
+    // kept from the previous answer for the same process, otherwise read now. Afterwards
+    // only the processes of Answer are kept.
+    std::vector<std::optional<std::wstring>> PathsOf(const std::vector<TProcessRecord>& Answer);
+
+  private:
+    struct TKnown {
+        LONGLONG CreateTime;
+        std::wstring Path;
+    };
+
+    TReader FReader;
+    std::mutex FLock;
+    std::unordered_map<DWORD, TKnown> FKnown;
+};
+
+} // namespace stvx
