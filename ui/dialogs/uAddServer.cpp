@@ -158,7 +158,7 @@ void TfrmAddServer::FormCreate() {
     processorCount_ = SystemProcessors();
     EditMode = 0;
     ShowAffinity(false);
-    btnProcessAffinity->SetCaption(btnProcessAffinity->Caption() + kMarkerHidden);
+    SetAffinityButtonText(kAffinityCaption);
     edtName->SetText(kDefaultServerName);
     cmbPriority->SetItemIndex(spHigh);
     edtFileName->SetText(L"");
@@ -192,14 +192,18 @@ void TfrmAddServer::ShowAffinity(bool Visible) {
 }
 
 void TfrmAddServer::btnProcessAffinityClick(kit::Component*) {
+    const std::wstring text = AffinityButtonText();
+    ShowAffinity(!AffinityVisible);
+    SetAffinityButtonText(text);
+}
+
+std::wstring TfrmAddServer::AffinityButtonText() const {
     const std::wstring caption = btnProcessAffinity->Caption();
-    if (AffinityVisible) {
-        ShowAffinity(false);
-        btnProcessAffinity->SetCaption(DropFront(caption, 2) + kMarkerHidden);
-    } else {
-        ShowAffinity(true);
-        btnProcessAffinity->SetCaption(kMarkerShown + DropBack(caption, 2));
-    }
+    return AffinityVisible ? DropFront(caption, 2) : DropBack(caption, 2);
+}
+
+void TfrmAddServer::SetAffinityButtonText(const std::wstring& text) {
+    btnProcessAffinity->SetCaption(AffinityVisible ? kMarkerShown + text : text + kMarkerHidden);
 }
 
 void TfrmAddServer::btnBrowseClick(kit::Component*) {

@@ -68,6 +68,11 @@ class TfrmAddServer : public kit::Form {
     void btnProcessAffinityClick(kit::Component* sender);
     // Shows or hides the affinity group and sizes the dialog to it.
     void ShowAffinity(bool Visible);
+    // The affinity button's text without its marker, and a new text for it, shown with the
+    // marker of the group's current state (before the text while the group is shown,
+    // behind it while hidden).
+    std::wstring AffinityButtonText() const;
+    void SetAffinityButtonText(const std::wstring& text);
 
     // The processors the machine has, at most 32: the boxes that can be ticked.
     int ProcessorCount() const { return processorCount_; }

@@ -153,12 +153,14 @@ void TfrmEditTaskSchedule::FormCreate() {
 void TfrmEditTaskSchedule::FillDayNames(LCID locale) {
     cmbDayOfTheWeek->Clear();
     for (int d = 0; d < 7; ++d) {
+        // LOCALE_SDAYNAME1 is Monday. A locale that Windows does not know gives the user's
+        // names; should even those fail, the day gets its English name.
         wchar_t name[80] = {};
-        // LOCALE_SDAYNAME1 is Monday; a day the locale cannot name gets its English name.
-        if (GetLocaleInfoW(locale, LOCALE_SDAYNAME1 + d, name, 80) > 1)
-            cmbDayOfTheWeek->Add(name);
-        else
+        if (GetLocaleInfoW(locale, LOCALE_SDAYNAME1 + d, name, 80) == 0 &&
+            GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME1 + d, name, 80) == 0)
             cmbDayOfTheWeek->Add(kFallbackDayNames[d]);
+        else
+            cmbDayOfTheWeek->Add(name);
     }
     cmbDayOfTheWeek->SetItemIndex(0);
 }

@@ -36,7 +36,8 @@ class TfrmEditTaskSchedule : public kit::Form {
     // The players condition is disabled exactly while "Start server" is checked.
     void rbRestartServerClick(kit::Component* sender);
 
-    // The seven day names of `locale`, Monday first, into cmbDayOfTheWeek.
+    // The seven day names of `locale` (else of the user's locale), Monday first, into
+    // cmbDayOfTheWeek, Monday selected.
     void FillDayNames(LCID locale);
     // Checks `button` alone of the three and runs its click handler, as a click would.
     void CheckOperateType(kit::RadioButton* button);

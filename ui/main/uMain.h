@@ -23,6 +23,7 @@
 #include "core/ServerListFile.h"
 #include "core/ServerListKeeping.h"
 #include "core/SettingsStore.h"
+#include "i18n/FormTexts.h"
 #include "ui/main/TntListViewEx.h"
 #include "ui/kit/TrayIcon.h"
 
@@ -187,6 +188,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
   private:
     void CreateMenus();
     void AddLanguageItem(const TLanguageOffer& offer);
+    void ApplyLanguageToRows(const TTextLookup& lookup);
     void CreatePopupMenus();
     void CreatePages();
     void CreateLogger();

@@ -6,7 +6,6 @@
 
 #include "core/AppDir.h"
 #include "core/LanguageChoice.h"
-#include "core/LanguageTexts.h"
 #include "core/MessageTable.h"
 #include "platform/FolderSearchWin.h"
 #include "ui/main/LangMenuItem.h"
@@ -55,13 +54,6 @@ void TfrmStavrix::ChooseLanguageAtStart() {
         }
     const int chosen = ChooseLanguage(offers, LanguageFile, GetUserDefaultLangID());
     if (chosen >= 0) items[chosen]->Click();
-}
-
-void TfrmStavrix::ApplyLanguage(const std::wstring& FileName) {
-    // The choice is remembered before the file is read at all.
-    LanguageFile = FileName;
-    SaveSettings();
-    ReadLanguageMessages(Ini(), FileName);
 }
 
 } // namespace stvx
