@@ -11,6 +11,9 @@ build stvx
 PROGRAM_DIR="$BUILD_DIR/program"
 mkdir -p "$PROGRAM_DIR"
 cp "$BUILD_DIR/app/stvx.exe" "$PROGRAM_DIR/"
+# The shipped language files, in the folder the program scans at start.
+mkdir -p "$PROGRAM_DIR/Languages"
+cp "$BUILD_DIR/app/Languages/"*.ini "$PROGRAM_DIR/Languages/"
 
 if [ -n "${DISPLAY:-}" ]; then
     start_wine

@@ -1,5 +1,7 @@
 #include "tests/e2e/support/ProgramFolder.h"
 
+#include "platform/FolderSearchWin.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +17,17 @@ std::wstring HostPath(const char* unixPath) {
 ProgramFolder::ProgramFolder() {
     if (!CopyFileW(HostPath(STVX_EXE).c_str(), Exe().c_str(), FALSE))
         throw std::runtime_error("cannot copy stvx.exe");
+}
+
+void ProgramFolder::ShipLanguages() {
+    const std::wstring from = HostPath(STVX_LANGUAGES) + L"\\";
+    const std::wstring to = folder_.Path(L"Languages\\");
+    CreateDirectoryW(to.c_str(), nullptr);
+    const std::vector<stvx::TFoundEntry> files = stvx::FindEntries(from + L"*.ini");
+    if (files.empty()) throw std::runtime_error("no language file shipped");
+    for (const stvx::TFoundEntry& file : files)
+        if (!CopyFileW((from + file.Name).c_str(), (to + file.Name).c_str(), FALSE))
+            throw std::runtime_error("cannot copy a language file");
 }
 
 Process::Process(const std::wstring& exe, const std::wstring& folder, const std::wstring& args) {

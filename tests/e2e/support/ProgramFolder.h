@@ -21,6 +21,9 @@ class ProgramFolder {
 
     const std::wstring& Path() const { return folder_.Dir(); } // ends with a backslash
     std::wstring Exe() const { return folder_.Path(L"stvx.exe"); }
+    // The language files shipped with the program, in its "Languages" folder. Not there
+    // by default: the program would pick one for a user of that language by itself.
+    void ShipLanguages();
 
   private:
     stvx::test::TempFolder folder_;
