@@ -9,6 +9,7 @@
 #include "core/RecordText.h"
 #include "core/uTypes.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/RemoteListView.h"
 #include "tests/support/win/TestIds.h"
 
 namespace {
@@ -148,6 +149,23 @@ TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
     // The boss key is registered on that window; its message brings the program back.
     PostMessageW(hwnd, WM_HOTKEY, stvx::test::kBossKeyId, 0);
     EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
+    EndInstance(first);
+}
+
+// The language used last time, from the files shipped beside the program: the window's
+// texts are German, its caption (by which a second start finds it) is not.
+TEST(Startup, ShippedLanguageUsedLastTimeIsAppliedAtStart) {
+    e2e::ProgramFolder folder;
+    folder.ShipLanguages();
+    const std::wstring ini = folder.Path() + L"stvx.ini";
+    WritePrivateProfileStringW(L"STVX", L"LanguageFile", L"German.ini", ini.c_str());
+    e2e::Process first(folder.Exe(), folder.Path());
+    HWND hwnd = WaitForMainWindowShown();
+    ASSERT_NE(hwnd, nullptr);
+    HWND list = e2e::FindDescendant(hwnd, WC_LISTVIEWW);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(e2e::ListViewColumnCaption(list, 0), L"Servername");
+    EXPECT_EQ(e2e::ListViewColumnCaption(list, 4), L"Priorit\u00E4t");
     EndInstance(first);
 }
 

@@ -48,7 +48,12 @@ HWND FindDescendant(HWND parent, const wchar_t* windowClass) {
     return search.found;
 }
 
-std::wstring ListViewCell(HWND listView, int row, int column) {
+namespace {
+
+// Asks a list view of another process for a text: the request and the buffer its text
+// pointer names are placed in that process, where the answer is written.
+template <typename Request>
+std::wstring RemoteText(HWND listView, UINT msg, WPARAM wp, Request request) {
     constexpr int kChars = 512;
     DWORD pid = 0;
     GetWindowThreadProcessId(listView, &pid);
@@ -56,19 +61,32 @@ std::wstring ListViewCell(HWND listView, int row, int column) {
         OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
     HANDLE process = owner.get();
     if (!process) return L"";
-    RemoteBlock block(process, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    RemoteBlock block(process, sizeof(Request) + kChars * sizeof(wchar_t));
     if (!block.Address()) return L"";
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.cchTextMax = kChars;
-    item.pszText = reinterpret_cast<wchar_t*>(block.Address() + sizeof(LVITEMW));
+    request.cchTextMax = kChars;
+    request.pszText = reinterpret_cast<wchar_t*>(block.Address() + sizeof(Request));
     wchar_t buffer[kChars] = {};
     SIZE_T done = 0;
-    if (!WriteProcessMemory(process, block.Address(), &item, sizeof item, &done)) return L"";
-    SendMessageW(listView, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(block.Address()));
-    if (!ReadProcessMemory(process, item.pszText, buffer, sizeof buffer - sizeof(wchar_t), &done))
+    if (!WriteProcessMemory(process, block.Address(), &request, sizeof request, &done)) return L"";
+    SendMessageW(listView, msg, wp, reinterpret_cast<LPARAM>(block.Address()));
+    if (!ReadProcessMemory(process, request.pszText, buffer, sizeof buffer - sizeof(wchar_t),
+                           &done))
         return L"";
     return buffer;
+}
+
+} // namespace
+
+std::wstring ListViewCell(HWND listView, int row, int column) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    return RemoteText(listView, LVM_GETITEMTEXTW, row, item);
+}
+
+std::wstring ListViewColumnCaption(HWND listView, int column) {
+    LVCOLUMNW request{};
+    request.mask = LVCF_TEXT;
+    return RemoteText(listView, LVM_GETCOLUMNW, column, request);
 }
 
 } // namespace e2e

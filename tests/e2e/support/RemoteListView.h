@@ -13,5 +13,7 @@ HWND FindDescendant(HWND parent, const wchar_t* windowClass);
 
 // The text of one cell (column 0: the item's caption); empty when it cannot be read.
 std::wstring ListViewCell(HWND listView, int row, int column);
+// The title of one column; empty when it cannot be read.
+std::wstring ListViewColumnCaption(HWND listView, int column);
 
 } // namespace e2e
