@@ -5,7 +5,7 @@
 //
 //   miss_bench <running> <stopped> <passes> [other build's miss_bench.exe]
 //       starts <running> fake servers and makes <stopped> copies, measures the passes,
-//       then, when given, has the other build measure the same passes on the same machine.
+//       then, when given, has the other build measure one such pass on the same machine.
 //   miss_bench --passes <folder> <stopped> <passes> <result file>
 //       measures passes over <folder>\srv<k>.exe and writes their milliseconds to the file.
 //
@@ -144,14 +144,16 @@ int wmain(int argc, wchar_t** argv) {
         std::find_if(own.begin(), own.end(), [](double m) { return m < 0; }) != own.end();
     if (failed) std::printf("  a stopped server was found running\n");
     if (argc < 5) return failed;
-    std::printf("other build (%ls):\n", argv[4]);
-    const std::vector<double> other = OtherBuildPasses(argv[4], folder.Path(), stopped, passes);
-    if (other.size() != own.size()) {
+    // An older build may need minutes for one such pass; its passes keep nothing from one
+    // to the next, so its one pass stands for each.
+    std::printf("other build, one pass (%ls):\n", argv[4]);
+    const std::vector<double> other = OtherBuildPasses(argv[4], folder.Path(), stopped, 1);
+    if (other.size() != 1 || other[0] < 0) {
         std::printf("  the other build failed\n");
         return 1;
     }
     for (size_t p = 0; p < own.size(); ++p)
         std::printf("pass %zu: this build %.1f ms, other build %.1f ms: %.1f times faster\n", p + 1,
-                    own[p], other[p], other[p] / own[p]);
+                    own[p], other[0], other[0] / own[p]);
     return failed;
 }
