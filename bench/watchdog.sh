@@ -18,6 +18,8 @@
 #
 #   bench/watchdog.sh [--baseline COMMIT] [--servers N] [--seconds S] [--pass-size P]
 #                     [--scenarios "healthy stopped pass"]
+#
+# The figures go to build/bench-watchdog/results.txt as well.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
@@ -45,13 +47,15 @@ UNLISTED_PORT=29001
 UP_SECONDS=240
 RESTART_SECONDS=60
 WORK="$BUILD_DIR/bench-watchdog"
+# Every run appends its figures here; the run's own are printed at its end.
 RESULTS="$WORK/results.txt"
+RUN_RESULTS="$WORK/run-$$.txt"
 TICKS=$(getconf CLK_TCK)
 
 install_missing
 build stvx fakesrv watchdog_setup miss_bench >/dev/null
 mkdir -p "$WORK"
-: >"$RESULTS"
+: >"$RUN_RESULTS"
 
 # A build of $BASELINE with this tree's bench/process, so that both builds run the same
 # benchmark code against their own process routines.
@@ -71,9 +75,10 @@ if [ -n "$BASELINE" ]; then
         build stvx miss_bench >/dev/null)
 fi
 
-# Wine of its own, apart from the tests' prefix, on a display that takes more clients
-# than the usual 256 (every Wine process with a window is one).
-export WINEPREFIX="$BUILD_DIR/bench-prefix"
+# Wine of its own, apart from the tests' prefix (BENCH_PREFIX names another, so that two
+# runs do not end each other's processes), on a display that takes more clients than the
+# usual 256 (every Wine process with a window is one).
+export WINEPREFIX="${BENCH_PREFIX:-$BUILD_DIR/bench-prefix}"
 trap stop_all EXIT
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
@@ -163,7 +168,7 @@ fresh_wine() {
     start_wine
 }
 
-record() { echo "$*" | tee -a "$RESULTS"; }
+record() { echo "$*" | tee -a "$RUN_RESULTS"; }
 
 healthy() { # label stvx.exe
     local dir="$WORK/$1-healthy"
@@ -243,7 +248,7 @@ pass() {
     [ -n "$BASELINE" ] && other=("$(winepath -w "$BASE_BUILD/build/bench/process/miss_bench.exe")")
     say "pass: $PASS_SIZE stopped servers among $PASS_SIZE running ones"
     wine "$BUILD_DIR/bench/process/miss_bench.exe" "$PASS_SIZE" "$PASS_SIZE" 2 \
-        "${other[@]}" </dev/null | tee -a "$RESULTS"
+        "${other[@]}" </dev/null | tee -a "$RUN_RESULTS"
 }
 
 for scenario in $SCENARIOS; do
@@ -256,5 +261,8 @@ for scenario in $SCENARIOS; do
     *) echo "unknown scenario $scenario" >&2; exit 2 ;;
     esac
 done
+{ echo "== $(date -u) bench/watchdog.sh${BASELINE:+ --baseline $BASELINE}, $SERVERS servers"
+    cat "$RUN_RESULTS"; } >>"$RESULTS"
 say "results (also in $RESULTS):"
-cat "$RESULTS"
+cat "$RUN_RESULTS"
+rm -f "$RUN_RESULTS"
