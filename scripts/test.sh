@@ -47,4 +47,11 @@ fi
 if [ "${FLOOD:-1}" != 0 ]; then
     bash "$ROOT/scripts/flood.sh" --short || status=1
 fi
+
+# 40 kills of the server list's save at random moments: the list file stays whole
+# (KILLSAVE=0 skips it).
+if [ "${KILLSAVE:-1}" != 0 ]; then
+    say "killing the server list's save"
+    bash "$ROOT/scripts/killsave.sh" --short || status=1
+fi
 exit "$status"
