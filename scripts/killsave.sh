@@ -70,24 +70,47 @@ classify() {
     fi
 }
 
+# Runs a Windows program with its output in the file $1. Under heavy load Wine has been
+# seen to end a freshly started program at once with no output; that signature alone is
+# retried, once (the programs here say why on every failure of their own).
+run_windows() {
+    local log="$1" rc=0
+    shift
+    wine "$@" >"$log" 2>&1 || rc=$?
+    [ "$rc" -ne 0 ] && [ ! -s "$log" ] || return "$rc"
+    RETRIED=$((RETRIED + 1))
+    rc=0
+    wine "$@" >"$log" 2>&1 || rc=$?
+    return "$rc"
+}
+
 # One run of the saver, ended by killat after a random delay; both start at once, and
 # killat waits for the saver's ready file, so Wine's start-up time is not in the delay.
 kill_one_save() {
     rm -f "$FOLDER/listsaver.ready"
     wine "$FIXTURES/listsaver.exe" save "$WIN_FOLDER" "$SAVER_SECONDS" >"$FOLDER/saver.log" 2>&1 &
-    local saver=$! killed=0
-    wine "$FIXTURES/killat.exe" "$WIN_FOLDER\\listsaver.ready" "$(random_below "$WINDOW_US")" \
-        >"$FOLDER/killat.log" 2>&1 || killed=$?
+    local saver=$! killed=0 saved=0
+    run_windows "$FOLDER/killat.log" "$FIXTURES/killat.exe" "$WIN_FOLDER\\listsaver.ready" \
+        "$(random_below "$WINDOW_US")" || killed=$?
     # The Windows process is gone; wait for its host process too before the files are read.
-    wait "$saver" || true
+    wait "$saver" || saved=$?
+    # A saver that Wine ended at once, silently, wrote no ready file: that run is repeated.
+    if [ "$killed" -ne 0 ] && [ "$saved" -ne 0 ] && [ ! -s "$FOLDER/saver.log" ] &&
+        [ "${2:-}" != again ]; then
+        RETRIED=$((RETRIED + 1))
+        kill_one_save "$1" again
+        return
+    fi
     [ "$killed" -eq 0 ] || fail "kill $1 did not end a running saver (killat exit $killed):
 $(cat "$FOLDER/killat.log" "$FOLDER/saver.log")"
 }
 
 START=$SECONDS
 say "seeding the list file in $FOLDER"
-SAVE_US="$(wine "$FIXTURES/listsaver.exe" seed "$WIN_FOLDER" | tr -d '\r' | sed -n 's/^save_us=//p')"
-[ -n "$SAVE_US" ] || fail "the seed run failed"
+run_windows "$FOLDER/seed.log" "$FIXTURES/listsaver.exe" seed "$WIN_FOLDER" ||
+    fail "the seed run failed: $(cat "$FOLDER/seed.log")"
+SAVE_US="$(tr -d '\r' <"$FOLDER/seed.log" | sed -n 's/^save_us=//p')"
+[ -n "$SAVE_US" ] || fail "the seed run said no time: $(cat "$FOLDER/seed.log")"
 # Two turns of both lists, so that every moment of a save, and the gaps between saves, are
 # hit; the first save of a run also removes the temporary file that the last kill left.
 WINDOW_US=$((4 * (SAVE_US > 0 ? SAVE_US : 1)))
@@ -95,6 +118,7 @@ say "one save takes about $SAVE_US us; $KILLS kills at random moments within $WI
 
 declare -A found=([three]=0 [seven]=0)
 left_tmp=0
+RETRIED=0
 left_whole_tmp=0
 for ((n = 1; n <= KILLS; n++)); do
     [ "$SECONDS" -lt "$DEADLINE" ] || fail "out of time after $((n - 1)) kills"
@@ -120,10 +144,11 @@ for ((n = 1; n <= KILLS; n++)); do
 done
 
 # The last kill's file, loaded by the program's loader, and one more save that must clean up.
-wine "$FIXTURES/listsaver.exe" check "$WIN_FOLDER" >"$FOLDER/saver.log" 2>&1 ||
+run_windows "$FOLDER/saver.log" "$FIXTURES/listsaver.exe" check "$WIN_FOLDER" ||
     fail "the final load and save failed: $(cat "$FOLDER/saver.log")"
 
 say "killsave: $KILLS kills in $((SECONDS - START)) s; the list file was whole after every one" \
     "(three servers ${found[three]}, seven servers ${found[seven]});" \
     "$left_tmp kills hit a save between creating stvx.l24.tmp and the rename" \
     "($left_whole_tmp of them after the temporary file was complete); torn, empty or missing: 0"
+[ "$RETRIED" -eq 0 ] || say "killsave: $RETRIED Windows programs retried after a silent Wine start-up failure"
