@@ -8,18 +8,13 @@ install_missing
 check_format
 build
 
-# The query-answer parser meets datagrams from anywhere: fuzz it natively (libFuzzer with
-# ASan and UBSan) for a bounded time; any finding fails the run. New inputs go to a copy
-# of the seed corpus inside the build folder.
-if [ "${FUZZ_SECONDS:-60}" -gt 0 ]; then
-    say "fuzzing the query-answer parser for ${FUZZ_SECONDS:-60} s"
-    bash "$ROOT/fuzz/build.sh" "$BUILD_DIR/fuzz" >/dev/null
-    mkdir -p "$BUILD_DIR/fuzz/corpus"
-    cp -r "$ROOT/fuzz/corpus/query_answer/." "$BUILD_DIR/fuzz/corpus/"
-    "$BUILD_DIR/fuzz/query_answer_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" -max_len=65507 \
-        -print_final_stats=1 "$BUILD_DIR/fuzz/corpus" 2>"$BUILD_DIR/fuzz/fuzz.log" ||
-        { tail -n 60 "$BUILD_DIR/fuzz/fuzz.log"; exit 1; }
-    grep -E '^(Done|stat::number_of_executed_units)' "$BUILD_DIR/fuzz/fuzz.log" || true
+# Every outside input (datagrams, language texts, parameter lines, list files, task
+# entries) is fuzzed natively (libFuzzer with ASan and UBSan), FUZZ_SECONDS (default 45)
+# per target, three targets at a time; any finding fails the run.
+fuzz_status=0
+if [ "${FUZZ_SECONDS:-45}" -gt 0 ]; then
+    FUZZ_DIR="$BUILD_DIR/fuzz" bash "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}" --parallel 3 ||
+        fuzz_status=$?
 fi
 trap stop_all EXIT
 start_display --private
@@ -54,4 +49,7 @@ if [ "${KILLSAVE:-1}" != 0 ]; then
     say "killing the server list's save"
     bash "$ROOT/scripts/killsave.sh" --short || status=1
 fi
+
+# A finding of the fuzzing above fails the run as well.
+[ "$fuzz_status" -eq 0 ] || status=1
 exit "$status"
