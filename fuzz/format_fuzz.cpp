@@ -102,9 +102,12 @@ const std::array<MessageUse, 9> kMessageUses = {{
 // Any exception here escapes and is a finding: these users have no error handling of
 // their own for a broken translation.
 void CheckMessage(const MessageUse& m, const std::wstring& text, const UserValues& v) {
+    std::wstring builtIn = Messages()[m.id];
     Messages().Set(m.id, text);
     const std::wstring translated = m.use(v);
-    Messages().Set(m.id, BuiltInText(m.id));
+    // The built-in text goes back as the object made in this run, so that libFuzzer sees
+    // as many blocks freed as allocated and suspects no leak.
+    Messages().Set(m.id, std::move(builtIn));
     (void)m.use(v);
     // A text without placeholders is shown as it is.
     if (text.find(L'%') == std::wstring::npos) Check(translated == text);

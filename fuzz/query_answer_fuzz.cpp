@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/AnswerHandler.h"
+#include "core/CycleState.h"
 #include "core/QueryProtocol.h"
 
 namespace {
@@ -49,8 +50,21 @@ void CheckParser(std::string_view d) {
     (void)ParseChallengeAnswer(d);
 }
 
+// Each datagram arrives in a fresh check pass, so that no input depends on the ones
+// before it (the challenges answered would pile up, naming records long freed) and
+// libFuzzer sees no memory kept from one input to the next.
+struct FreshCheckPass {
+    FreshCheckPass() { Reset(); }
+    ~FreshCheckPass() { Reset(); }
+    static void Reset() {
+        ChallengesAnswered.clear();
+        SelfTestPending = false;
+    }
+};
+
 // Server 0 sends; server 1 shares its address on another port.
 void CheckHandler(std::string_view d) {
+    const FreshCheckPass pass;
     TServerList servers;
     for (uint16_t port : {27015, 27016}) {
         auto r = NewServerRecord();

@@ -71,7 +71,10 @@ total=0
 for t in "${TARGETS[@]}"; do
     name="${t%%:*}"
     logs="$DIR/logs/$name"
-    executed="$(cat "$logs"/*.log | awk '/^stat::number_of_executed_units:/ {n += $2} END {print n + 0}')"
+    # With -jobs the parent's log repeats the jobs' logs; count each job once.
+    counted=("$logs/run.log")
+    compgen -G "$logs/fuzz-*.log" >/dev/null && counted=("$logs"/fuzz-*.log)
+    executed="$(awk '/^stat::number_of_executed_units:/ {n += $2} END {print n + 0}' "${counted[@]}")"
     total=$((total + executed))
     status="$(cat "$logs/status" 2>/dev/null || echo 1)"
     printf '%-16s %12d inputs executed%s\n' "$name" "$executed" \
