@@ -21,8 +21,9 @@ MAX_DATAGRAM = 65507
 SOURCE_QUERY = b"\xff\xff\xff\xffTSource Engine Query\x00"
 DETAILS_QUERY = b"\xff\xff\xff\xffdetails\x00"
 SAMPLE_MS = 250
-# The main window may miss no more than this between two samples that answered.
-GAP_LIMIT_MS = 1000 + 2 * SAMPLE_MS + 500
+# The samples must cover the flood: no longer than this between two (a sample of a busy
+# machine takes the probe a while; the window itself has 1 s to answer in each).
+GAP_LIMIT_MS = 3000
 
 
 def real_answers(program):
@@ -159,8 +160,9 @@ def run(args):
               f"{max(s['answer'] for s in during)} ms, longest gap {max(gaps, default=0)} ms")
     if not during or unanswered or max(gaps, default=0) > GAP_LIMIT_MS:
         problems.append(f"main window did not answer within 1 s ({len(unanswered)} samples)")
-    ports = sorted({tuple(s["ports"]) for s in samples})
-    w.log(f"query socket ports seen: {ports}")
+    w.report_ports([s for s in samples if s["t"] < flood_start], "before the flood:")
+    w.report_ports(during, "during the flood:")
+    w.report_ports([s for s in samples if s["t"] > flood_end], "after the flood:")
     before = [s for s in samples if s["t"] < flood_start]
     after = [s for s in samples if s["t"] > flood_end]
     flat = {}

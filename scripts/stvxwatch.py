@@ -269,6 +269,16 @@ def report_flatness(result, label):
     return ok
 
 
+def report_ports(samples, label):
+    """How the query socket looked from outside: its ports, and the samples that caught it
+    closed (between the self-test's close and reopen) or doubled."""
+    seen = sorted({tuple(s["ports"]) for s in samples})
+    closed = [s["t"] for s in samples if not s["ports"]]
+    doubled = [s["t"] for s in samples if len(s["ports"]) > 1]
+    log(f"{label} query socket ports seen: {seen}; {len(closed)} samples without a socket, "
+        f"{len(doubled)} with more than one")
+
+
 def make_rng(seed):
     if seed is None:
         seed = random.SystemRandom().randrange(1 << 32)

@@ -152,6 +152,17 @@ unsigned long long NowUnixMs() {
            10000;
 }
 
+TEST(Info, TellsWhenTheLastQueryCameAnsweredOrNot) {
+    FakeServer fs;
+    ASSERT_TRUE(fs.Start(L"-fakesilent"));
+    EXPECT_EQ(fs.Info()->values["lastquery"], "0") << "control datagrams are no queries";
+    const unsigned long long before = NowUnixMs();
+    ASSERT_TRUE(fs.Client().Send(fs.Port(), kSourceQuery));
+    const unsigned long long at = std::stoull(fs.Info()->values["lastquery"]);
+    EXPECT_LE(before, at);
+    EXPECT_LE(at, NowUnixMs());
+}
+
 TEST(StartRecord, EachStartOfTheCopyAddsItsTimeAndProcessId) {
     FakeServer fs;
     const unsigned long long before = NowUnixMs();
