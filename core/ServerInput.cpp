@@ -28,6 +28,19 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return upper(x) == upper(y); });
 }
 
+// Each line break (a CR LF pair, a lone CR or a lone LF) becomes one blank, so that the
+// options of two lines stay two options; each TAB becomes a blank as well.
+std::wstring BlanksForBreaksAndTabs(std::wstring_view text) {
+    std::wstring line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        line.push_back(c == L'\r' || c == L'\n' || c == L'\t' ? L' ' : c);
+        if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i; // the same break
+    }
+    return line;
+}
+
 uint32_t ProcessorMask(int count) {
     return count >= 32 ? 0xFFFFFFFFu : (uint32_t{1} << count) - 1;
 }
@@ -56,11 +69,7 @@ std::wstring TrimControls(std::wstring_view text) {
 }
 
 std::wstring CleanParameters(std::wstring_view text) {
-    std::wstring line(text);
-    // CR LF pairs, lone CRs and lone LFs alike go without a trace.
-    std::erase_if(line, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
-    std::replace(line.begin(), line.end(), L'\t', L' ');
-    line = TrimControls(line);
+    std::wstring line = TrimControls(BlanksForBreaksAndTabs(text));
     if (line.size() > kMaxParametersChars) line.resize(kMaxParametersChars);
     return line;
 }

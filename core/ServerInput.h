@@ -23,9 +23,9 @@ inline constexpr int kMaxProcessorBoxes = 32;
 // control characters).
 std::wstring TrimControls(std::wstring_view text);
 
-// The parameter line as a server is started with it: every CR LF pair removed, then every
-// other CR, then every other LF (a line break leaves no blank behind, so the options on
-// either side run together); every TAB made a blank; trimmed; cut to 511 characters.
+// The parameter line as a server is started with it: each line break made one blank (a CR
+// LF pair is one break, so is a lone CR or a lone LF), so that options on two lines stay
+// apart; every TAB made a blank; trimmed; cut to 511 characters.
 std::wstring CleanParameters(std::wstring_view text);
 
 // The processors the dialog offers: the system's count, at most 32.

@@ -1,10 +1,12 @@
 // libFuzzer target: any parameter line, as the server dialog's memo or a list file gives
 // it. Reading the address and port never fails and keeps to its fallbacks and limits, the
 // keys match in any case, the dialog's cleaning leaves a line a server can be started
-// with, and the dialog's checks find a server that the same line already entered.
+// with and never runs the words of two lines together, and the dialog's checks find a
+// server that the same line already entered.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ParamParse.h"
 #include "core/ServerEdit.h"
@@ -46,6 +48,21 @@ bool IsTrimmed(wchar_t c) {
     return c <= 32;
 }
 
+// The words of a line, as blanks, TABs and line breaks part them.
+std::vector<std::wstring> Words(const std::wstring& line) {
+    std::vector<std::wstring> words;
+    std::wstring word;
+    for (wchar_t c : line + L' ') {
+        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    return words;
+}
+
 void CheckCleaning(const std::wstring& text) {
     const std::wstring line = CleanParameters(text);
     Check(line.size() <= kMaxParametersChars);
@@ -53,7 +70,11 @@ void CheckCleaning(const std::wstring& text) {
     Check(line.empty() || !IsTrimmed(line.front()));
     // Cleaning again only trims a blank that the cut to 511 characters left at the end.
     Check(CleanParameters(line) == TrimControls(line));
-    if (line.size() < kMaxParametersChars) Check(line.empty() || !IsTrimmed(line.back()));
+    if (line.size() < kMaxParametersChars) {
+        Check(line.empty() || !IsTrimmed(line.back()));
+        // Not cut: the same words as typed, whichever lines they stood on.
+        Check(Words(line) == Words(TrimControls(text)));
+    }
 }
 
 struct FakeInputPlatform : IServerInputPlatform {

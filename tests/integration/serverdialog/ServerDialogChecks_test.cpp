@@ -62,7 +62,7 @@ TEST_F(ServerDialogTest, OkRefusesBadInputWithItsMessageAndPassesGoodInput) {
         return {};
     };
 
-    const std::wstring joined = L"-game cstrike -port 27020 +ip 10.0.0.9";
+    const std::wstring parted = L"-game cstrike  -port 27020 +ip 10.0.0.9";
     const CheckRow rows[] = {
         {"blank file name", File::Blank, L"-port 27020", false, false, -1, kSelectFile},
         {"a folder", File::Folder, L"-port 27020", false, false, -1, kNoSuchFile},
@@ -70,10 +70,14 @@ TEST_F(ServerDialogTest, OkRefusesBadInputWithItsMessageAndPassesGoodInput) {
         {"no processor", File::Free, L"-port 27020", false, true, -1, kNoCPU},
         {"a port that is no number", File::Free, L"-game cstrike -port 27O20", false, false, -1,
          kNoPort},
-        {"a pasted break runs the port into the next option", File::Free,
-         L"-port 27020\r\n+map de_dust2", true, false, -1, kNoPort},
+        {"a pasted break parts the port from the next option", File::Free,
+         L"-port 27020\r\n+map de_dust2\r\n+ip 10.0.0.9", true, false, -1, nullptr,
+         L"-port 27020 +map de_dust2 +ip 10.0.0.9", 27020, "10.0.0.9"},
+        {"a pasted break parts the address from the port", File::Free,
+         L"+ip 10.0.0.7\r\n-port 27030", true, false, -1, nullptr, L"+ip 10.0.0.7 -port 27030",
+         27030, "10.0.0.7"},
         {"a pasted break and TABs", File::Free, L"-game\tcstrike\r\n -port 27020 +ip 10.0.0.9\t",
-         true, false, -1, nullptr, joined, 27020, "10.0.0.9"},
+         true, false, -1, nullptr, parted, 27020, "10.0.0.9"},
         {"the same executable in other letter case", File::ListedOtherCase, L"-port 27020", false,
          false, -1, kFileInList},
         {"the same executable through a link", File::ListedByLink, L"-port 27020", false, false, -1,

@@ -19,14 +19,16 @@ struct CleanCase {
     std::wstring cleaned;
 };
 
-TEST(CleanParameters, LineBreaksGoWithoutABlankTabsBecomeBlanksEndsAreTrimmed) {
+TEST(CleanParameters, EachLineBreakBecomesOneBlankTabsBecomeBlanksEndsAreTrimmed) {
     const CleanCase cases[] = {
         {L"", L""},
         {L"-game cstrike -console", L"-game cstrike -console"},
-        // a pasted break joins the options on either side
-        {L"-game cstrike\r\n+map de_dust2", L"-game cstrike+map de_dust2"},
-        {L"a\rb\nc\r\n\r\nd", L"abcd"},
-        {L"a\n\rb", L"ab"}, // LF CR is no pair, both go all the same
+        // a pasted break parts the options on either side as a blank does
+        {L"-game cstrike\r\n+map de_dust2", L"-game cstrike +map de_dust2"},
+        {L"a\rb\nc\r\n\r\nd", L"a b c  d"},
+        {L"a\n\rb", L"a  b"},   // LF CR is no pair: two breaks
+        {L"a\r\r\nb", L"a  b"}, // a lone CR, then a pair
+        {L"a\r\n\nb", L"a  b"}, // a pair, then a lone LF
         {L"-port\t27016\t-console", L"-port 27016 -console"},
         {L" \t -console \r\n", L"-console"},
         {L"\x01 -x \x1f", L"-x"},
@@ -41,7 +43,7 @@ TEST(CleanParameters, LineBreaksGoWithoutABlankTabsBecomeBlanksEndsAreTrimmed) {
         EXPECT_EQ(CleanParameters(c.typed), c.cleaned) << testing::PrintToString(c.typed);
 }
 
-TEST(CleanParameters, CutTo511AfterTheBreaksAreGoneAndTheEndsTrimmed) {
+TEST(CleanParameters, CutTo511AfterTheBreaksAreBlanksAndTheEndsTrimmed) {
     const std::wstring a511(511, L'a');
     const struct {
         std::wstring typed;
@@ -52,7 +54,10 @@ TEST(CleanParameters, CutTo511AfterTheBreaksAreGoneAndTheEndsTrimmed) {
         {std::wstring(2000, L'x'), std::wstring(511, L'x')},
         {L"   " + a511 + L"   ", a511},
         {std::wstring(300, L'a') + std::wstring(100, L'\n') + std::wstring(211, L'b'),
-         std::wstring(300, L'a') + std::wstring(211, L'b')},
+         std::wstring(300, L'a') + std::wstring(100, L' ') + std::wstring(111, L'b')},
+        {L"\r\n\r\n" + a511 + L"\r\n", a511},
+        // a CR LF pair takes one place of the 511
+        {std::wstring(509, L'a') + L"\r\nbc", std::wstring(509, L'a') + L" b"},
         // a blank that the cut brings to the end stays
         {std::wstring(510, L'a') + L" bc", std::wstring(510, L'a') + L" "},
     };
@@ -217,13 +222,13 @@ TEST_F(CheckServerInputTest, ChecksRunInOrderAndTheFirstFailureDecides) {
          L"+port 0",
          0,
          "old"},
-        {"a break runs the port into the next option",
+        {"a break parts the port from the next option",
          {kFree, L"-port 27030\r\n+ip 10.0.0.7", kAll4, 4},
-         Msg::MsgTextCannotGetPort,
+         std::nullopt,
          kAll4,
-         L"-port 27030+ip 10.0.0.7",
-         0,
-         "old"},
+         L"-port 27030 +ip 10.0.0.7",
+         27030,
+         "10.0.0.7"},
         {"no port option",
          {kFree, L"-game cstrike", 1, 4},
          std::nullopt,
@@ -231,13 +236,13 @@ TEST_F(CheckServerInputTest, ChecksRunInOrderAndTheFirstFailureDecides) {
          L"-game cstrike",
          27015,
          "192.168.1.50"},
-        {"the address runs into the port option",
+        {"a break parts the address from the port option",
          {kFree, L"+ip 10.0.0.7\n-port 27030", 3, 4},
          std::nullopt,
          3,
-         L"+ip 10.0.0.7-port 27030",
+         L"+ip 10.0.0.7 -port 27030",
          27030,
-         "10.0.0.7-port"},
+         "10.0.0.7"},
         {"32 processors",
          {kFree, L"", 0xFFFFFFFF, 32},
          std::nullopt,
