@@ -23,7 +23,8 @@ std::string GetIPFromParams(std::wstring_view params, const IParamPlatform& plat
 
 // The value of the first of "-port ", "+port ", "+hostport ", "+tv_port " that the line
 // holds, as a 32-bit integer with StrToIntDef's rules; 27015 when none is there, 0 when
-// the value is no number. No range check: callers keep the low 16 bits.
+// the value is no number. No range check here: the server dialog refuses a port outside
+// 1..65535, the list loader keeps the low 16 bits of whatever a stored line holds.
 int32_t GetPortFromParams(std::wstring_view params, const IParamPlatform& platform);
 
 // The local host's first address, or "127.0.0.1" when there is none.

@@ -32,7 +32,7 @@ struct TServerDialogResult {
     std::wstring Name;           // as typed
     std::string IPAddress;       // taken from the parameter line, at most 15 characters
     std::wstring IPAddressText;  // the same as the row shows it
-    int32_t Port = 0;            // its low 16 bits are stored
+    int32_t Port = 0;            // 1..65535, as the dialog's checks let through
     std::wstring ExecutableFile; // as typed
     std::wstring Parameters;     // the cleaned parameter line
     int Priority = spNormal;     // item index of the priority box

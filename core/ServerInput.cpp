@@ -89,7 +89,10 @@ std::optional<Msg> CheckServerInput(const TServerInput& input, const TServerList
     result.AffinityMask = ticked;
     result.Parameters = CleanParameters(input.ParamsText);
     result.Port = GetPortFromParams(result.Parameters, platform.Params());
-    if (result.Port == 0) return Msg::MsgTextCannotGetPort;
+    // Only a port a socket can have: the record keeps 16 bits, so a larger number would be
+    // stored as a port the server was never given, one the duplicate check never saw.
+    if (result.Port < kMinServerPort || result.Port > kMaxServerPort)
+        return Msg::MsgTextCannotGetPort;
     result.IPAddress = GetIPFromParams(result.Parameters, platform.Params());
     return FindDuplicate(fileName, result, input.EditedIndex, list, platform);
 }

@@ -18,6 +18,9 @@ namespace stvx {
 inline constexpr size_t kMaxParametersChars = kParametersChars - 1;
 // Processor boxes of the dialog; a machine with more processors shows the first 32.
 inline constexpr int kMaxProcessorBoxes = 32;
+// The ports the dialog accepts: those a UDP socket can have, 0 (no port) excepted.
+inline constexpr int32_t kMinServerPort = 1;
+inline constexpr int32_t kMaxServerPort = 65535;
 
 // The text without its leading and trailing characters of code 32 or below (blanks and
 // control characters).
@@ -65,8 +68,9 @@ struct TServerInputResult {
 };
 
 // Runs the checks in order: executable given, executable exists, a processor ticked, then
-// (deriving the mask, the cleaned line, the port and the address on the way) port found,
-// and no other record of `list` with the same executable or the same address and port.
+// (deriving the mask, the cleaned line, the port and the address on the way) a port of
+// 1..65535 found, and no other record of `list` with the same executable or the same
+// address and port.
 // The first failure gives its message; nullopt when every check passed.
 std::optional<Msg> CheckServerInput(const TServerInput& input, const TServerList& list,
                                     const IServerInputPlatform& platform,

@@ -1,8 +1,8 @@
 // libFuzzer target: any parameter line, as the server dialog's memo or a list file gives
 // it. Reading the address and port never fails and keeps to its fallbacks and limits, the
 // keys match in any case, the dialog's cleaning leaves a line a server can be started
-// with and never runs the words of two lines together, and the dialog's checks find a
-// server that the same line already entered.
+// with and never runs the words of two lines together, the dialog lets only a port of
+// 1..65535 through, and its checks find a server that the same line already entered.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -117,10 +117,12 @@ void CheckDialog(const std::wstring& memo, const IParamPlatform& params) {
     Check(checked.AffinityMask == 0xF);
     Check(checked.Parameters == CleanParameters(memo));
     Check(checked.Port == GetPortFromParams(checked.Parameters, params));
+    const bool portUsable = checked.Port >= kMinServerPort && checked.Port <= kMaxServerPort;
     if (first) {
-        Check(first == Msg::MsgTextCannotGetPort && checked.Port == 0);
+        Check(first == Msg::MsgTextCannotGetPort && !portUsable);
         return;
     }
+    Check(portUsable);
     Check(checked.IPAddress == GetIPFromParams(checked.Parameters, params));
 
     test::FakeCommandShell shell;
@@ -130,8 +132,7 @@ void CheckDialog(const std::wstring& memo, const IParamPlatform& params) {
           Msg::MsgTextExeuteFileInList);
     const std::optional<Msg> other =
         CheckServerInput({L"C:\\other\\hlds.exe", memo, 1, 4, -1}, list, platform, again);
-    if (checked.Port > 0 && checked.Port <= UINT16_MAX && StoresWhole(checked.IPAddress))
-        Check(other == Msg::MsgTextIPPortInList);
+    if (StoresWhole(checked.IPAddress)) Check(other == Msg::MsgTextIPPortInList);
     // Editing the server itself clashes with nothing.
     Check(!CheckServerInput({input.FileName, memo, 1, 4, 0}, list, platform, again));
 }

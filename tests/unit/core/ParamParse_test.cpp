@@ -67,7 +67,7 @@ const ParamCase kCases[] = {
     {L"+ip1.2.3.4 -port27016", kLocal, 27015}, // a key includes its blank
     {L"+ip 11111.22222.33333.44", "11111.22222.333", 27015},
     {L"+ip 10.0.0.1 -port abc", "10.0.0.1", 0},
-    {L"-port 70000", kLocal, 70000}, // no range check; callers keep the low 16 bits
+    {L"-port 70000", kLocal, 70000}, // no range check here: each caller decides
     {L"-port -5", kLocal, -5},
     {L"-port 99999999999", kLocal, 0},
     {L"-port 0x6987", kLocal, 27015},

@@ -51,15 +51,15 @@ TEST(ServerDialogFields, EditShowsAPriorityTheDialogLacksAsNormal) {
 TEST_F(CommandFixture, ANewServerIsAppendedWatchedAndSavedButNotStarted) {
     AddServer(L"Alpha");
     machine.journal.clear();
-    AddNewServer(list, DialogResult(L"Newbie", 9, 28000 + 65536), shell);
+    AddNewServer(list, DialogResult(L"Newbie", 9, 65535), shell);
 
     ASSERT_EQ(list.Count(), 2);
     const TServerRecord& r = *list.Get(1);
     EXPECT_EQ(FieldText(r.ServerName), L"Newbie");
     EXPECT_EQ(FieldText(r.ExecutableFile), L"C:\\srv\\Newbie.exe");
-    EXPECT_EQ(FieldText(r.Parameters), L"+ip 127.0.0.9 -port 93536");
+    EXPECT_EQ(FieldText(r.Parameters), L"+ip 127.0.0.9 -port 65535");
     EXPECT_EQ(IPAddressText(r), "127.0.0.9");
-    EXPECT_EQ(r.Port, 28000); // the low 16 bits
+    EXPECT_EQ(r.Port, 65535); // the highest port the dialog lets through, whole
     EXPECT_EQ(r.Priority, spRealTime);
     EXPECT_EQ(r.AffinityMask, 5u);
     EXPECT_EQ(r.HideServer, 1);
@@ -68,12 +68,12 @@ TEST_F(CommandFixture, ANewServerIsAppendedWatchedAndSavedButNotStarted) {
     EXPECT_TRUE(AllZero(r.TaskSchedule, sizeof r.TaskSchedule));
     EXPECT_TRUE(AllZero(r.Reserved, sizeof r.Reserved));
 
-    const TServerRow expected = {L"Newbie",    L"127.0.0.9", L"28000", L"C:\\srv\\Newbie.exe",
+    const TServerRow expected = {L"Newbie",    L"127.0.0.9", L"65535", L"C:\\srv\\Newbie.exe",
                                  L"Real Time", L"-",         L"-",     L"-",
                                  L"-",         L"-"};
     ASSERT_EQ(shell.rows.rows.size(), 2u);
     EXPECT_EQ(shell.rows.rows[1], expected);
-    EXPECT_EQ(FindServerByAddress(list, "127.0.0.9", 28000), 1);
+    EXPECT_EQ(FindServerByAddress(list, "127.0.0.9", 65535), 1);
     EXPECT_EQ(shell.saved, (std::vector<std::vector<std::wstring>>{{L"Alpha", L"Newbie"}}));
     EXPECT_TRUE(machine.journal.empty());
     EXPECT_TRUE(shell.log.empty());

@@ -292,13 +292,13 @@ TEST_F(CheckServerInputTest, ChecksRunInOrderAndTheFirstFailureDecides) {
          L"+ip 10.0.0.1 -port 27016",
          27016,
          "10.0.0.1"},
-        {"a port beyond 16 bits is not its low bits",
+        {"a port beyond 16 bits whose low bits are a listed port",
          {kFree, L"+ip 10.0.0.3 -port 70000", 1, 4},
-         std::nullopt,
+         Msg::MsgTextCannotGetPort,
          1,
          L"+ip 10.0.0.3 -port 70000",
          70000,
-         "10.0.0.3"},
+         "old"},
         {"the first clashing record decides: address",
          {L"C:\\srv\\b\\hlds.exe", L"+ip 10.0.0.1 -port 27015", 1, 4},
          Msg::MsgTextIPPortInList,
@@ -336,6 +336,21 @@ TEST_F(CheckServerInputTest, ChecksRunInOrderAndTheFirstFailureDecides) {
         EXPECT_EQ(result.Parameters, c.parameters);
         EXPECT_EQ(result.Port, c.port);
         EXPECT_EQ(result.IPAddress, c.ip);
+    }
+}
+
+// None of these is 0, yet only the first three are ports; 270150 is a digit too many.
+TEST_F(CheckServerInputTest, APortOutside1To65535CannotBeUsed) {
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"-port 1", true},      {L"-port 65535", true},       {L"-port $FFFF", true},
+        {L"-port 65536", false}, {L"-port 270150", false},     {L"-port $10000", false},
+        {L"-port -1", false},    {L"-port 2147483647", false}, {L"-port -2147483648", false},
+    };
+    for (const auto& [line, usable] : cases) {
+        TServerInputResult result;
+        EXPECT_EQ(CheckServerInput({kFree, line, 1, 1}, list_, platform_, result),
+                  usable ? std::nullopt : std::optional(Msg::MsgTextCannotGetPort))
+            << testing::PrintToString(std::wstring(line));
     }
 }
 
