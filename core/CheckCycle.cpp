@@ -2,10 +2,12 @@
 
 #include <string>
 
-#include "core/CheckCycleServer.h"
+#include "core/CheckCycleQueries.h"
 #include "core/CycleState.h"
 #include "core/DelphiFormat.h"
 #include "core/MessageTable.h"
+#include "core/RecordText.h"
+#include "core/ServerActions.h"
 #include "core/SettingsOptions.h"
 
 namespace stvx {
@@ -88,26 +90,19 @@ class TCheckPass {
         const std::wstring text = DialogText();
         FMachine.CloseWindow(FDialog);
         FMachine.Sleep(kRestartPause);
-        const bool ended =
+        const bool killed =
             index >= 0 ? FProcesses.Terminate(index) : FMachine.KillProcessByPath(FDialogPath);
-        if (!ended) {
-            // A second copy beside the one that still holds the port would never answer.
-            FShell.AddServerLog(NameOf(server), kKillRefusedText);
-            return;
-        }
+        if (!ServerEnded(FShell, server, killed)) return;
         FMachine.Sleep(kRestartPause);
         ++StartsThisCycle;
-        // The dialog's own path: the file that really crashed, whatever name the list uses.
-        const uint32_t error = StartServer(FMachine, server, FDialogPath);
         ++server.Restarts;
-        server.TimeoutCount = 0;
-        server.LostCount = 0;
-        server.QueryPending = 0;
+        RestartWatch(server);
         ShowRestarting(FShell.Rows(), row, server);
         FShell.AddServerLog(NameOf(server),
                             Format(kRestartLogDetailFormat, MsgText(Msg::Restarting),
                                    MsgText(Msg::Reason), MsgText(Msg::FatalError), text));
-        LogStartFailure(FMachine, FShell, server, error);
+        // The dialog's own path: the file that really crashed, whatever name the list uses.
+        StartServer(FMachine, FShell, server, FDialogPath);
     }
 
     void ProcessMissing(int row, TServerRecord& server) {
@@ -121,18 +116,16 @@ class TCheckPass {
             return;
         }
         ++StartsThisCycle;
-        const uint32_t error = StartServer(FMachine, server, ExecutableOf(server));
         server.LostCount = 0;
         ++server.Restarts;
-        FShell.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Restarting));
-        FShell.Rows().SetCell(row, colRestarts, std::to_wstring(server.Restarts));
+        ShowRestarting(FShell.Rows(), row, server);
         // A server never seen running in this run went from -1 to 0: its first start.
         FShell.AddServerLog(NameOf(server),
                             server.Restarts > 0
                                 ? Format(kRestartLogFormat, MsgText(Msg::Restarting),
                                          MsgText(Msg::Reason), MsgText(Msg::ProcessLost))
                                 : MsgText(Msg::StartingServer));
-        LogStartFailure(FMachine, FShell, server, error);
+        StartServer(FMachine, FShell, server, ExecutableOf(server));
     }
 
     void ProcessRunning(int row, TServerRecord& server, int index) {
@@ -170,23 +163,18 @@ void CheckTimeout(IMachine& machine, ICycleShell& shell, int row, TServerRecord&
         return;
     }
     const std::wstring exe = ExecutableOf(server);
-    if (!machine.KillProcessByPath(exe)) {
-        // A second copy beside the hung one that still holds the port would never answer;
-        // the next timeout pass tries again.
-        shell.AddServerLog(NameOf(server), kKillRefusedText);
-        return;
-    }
+    // A refused kill is tried again by the next timeout pass.
+    if (!ServerEnded(shell, server, machine.KillProcessByPath(exe))) return;
     machine.Sleep(kRestartPause);
     ++StartsThisCycle;
-    const uint32_t error = StartServer(machine, server, exe);
     ++server.Restarts;
-    server.LostCount = 0;
-    server.TimeoutCount = 0; // QueryPending stays: the next check pass sets it anew
+    // The answer stays awaited: the next check pass sets it anew.
+    RestartWatch(server, TAwaitedAnswer::Keep);
     ShowRestarting(shell.Rows(), row, server);
     shell.AddServerLog(NameOf(server),
                        Format(kRestartLogFormat, MsgText(Msg::Restarting), MsgText(Msg::Reason),
                               MsgText(Msg::NoNetworkResponse)));
-    LogStartFailure(machine, shell, server, error);
+    StartServer(machine, shell, server, exe);
 }
 
 } // namespace

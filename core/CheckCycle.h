@@ -19,8 +19,6 @@ namespace stvx {
 
 // The timeout pass follows each check pass after this long.
 constexpr uint32_t kTimeOutPassDelay = 1000;
-// Pause after asking a process to end, before it is started again.
-constexpr uint32_t kRestartPause = 100;
 
 // The check timer's interval after a timeout pass: CheckInterval seconds per cycle, less
 // the second that the timeout pass waited.

@@ -1,5 +1,5 @@
-// What the server commands need of the main form: the selection they act on, the rows of
-// the server list, the user's answer to a question, the log and the saving of the list.
+// What the server commands need of the main form beside the rows and the log: adding and
+// removing rows, the user's answer to a question and the saving of the list.
 //
 // Ownership: the main form implements it for itself; a command only borrows it while it
 // runs. Thread: the GUI thread only. Failure: a save that fails is silent, as every save
@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "core/ServerListFile.h"
-#include "core/ServerRows.h"
+#include "core/ServerShell.h"
 
 namespace stvx {
 
 // The selected rows, lowest index first; the first one is the current row.
 using TSelection = std::vector<int>;
 
-class ICommandShell {
+class ICommandShell : public IServerShell {
   public:
-    virtual ~ICommandShell() = default;
-
-    virtual IServerRows& Rows() = 0;
     // Appends a row with these texts (the caption first) as the last row.
     virtual void AppendRow(const TServerRow& Texts) = 0;
     virtual void DeleteRow(int Row) = 0;
@@ -33,8 +30,6 @@ class ICommandShell {
     virtual bool Confirm(const std::wstring& Question) = 0;
     // Writes the whole list to the server list file.
     virtual void SaveServerList() = 0;
-    // Logs ServerName, ": " and Message with a time stamp.
-    virtual void AddServerLog(const std::wstring& ServerName, const std::wstring& Message) = 0;
 };
 
 } // namespace stvx

@@ -1,5 +1,5 @@
-// What the check cycle needs of the main form: the query socket with its self-test, the
-// list rows, the server log and the two timers that hand the cycle to each other.
+// What the check cycle needs of the main form beside the rows and the log: the query
+// socket with its self-test and the two timers that hand the cycle to each other.
 //
 // Ownership: the main form implements it for itself; the cycle only borrows it for one
 // pass. Thread: the GUI thread only; nothing is called concurrently. Failure: none of the
@@ -11,17 +11,15 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ServerRows.h"
+#include "core/ServerShell.h"
 
 namespace stvx {
 
 // The timers of the main form that hand the cycle to each other.
 enum class TCycleTimer { Check, TimeOut };
 
-class ICycleShell {
+class ICycleShell : public IServerShell {
   public:
-    virtual ~ICycleShell() = default;
-
     // One datagram through the form's current query socket; nothing is reported.
     virtual void SendDatagram(const std::string& Data, const std::string& Host, int Port) = 0;
 
@@ -30,10 +28,6 @@ class ICycleShell {
     // show it and reopen or replace the socket.
     virtual void SendSelfTest() = 0;
     virtual void EvaluateSelfTest() = 0;
-
-    virtual IServerRows& Rows() = 0;
-    // Logs ServerName, ": " and Message with a time stamp.
-    virtual void AddServerLog(const std::wstring& ServerName, const std::wstring& Message) = 0;
 
     // One-shot use of a repeating timer: the pass disables its own timer first and arms
     // the other one (interval set, then enabled) at its end.

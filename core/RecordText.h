@@ -1,7 +1,8 @@
 // The fixed UTF-16 text fields of TServerRecord (ServerName, ExecutableFile, Parameters)
-// as std::wstring, both ways. A record may come from a file whose text fills its field
-// with no zero after it, so reading never runs past the field; writing keeps a zero after
-// the text, as every stored text has one unless another program filled the field.
+// as std::wstring, both ways, and a record's name and executable. A record may come from a file
+// whose text fills its field with no zero after it, so reading never runs past the field; writing
+// keeps a zero after the text, as every stored text has one unless another program filled the
+// field.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include "core/uTypes.h"
 
 namespace stvx {
 
@@ -23,6 +26,13 @@ template <size_t N> void SetFieldText(char16_t (&Field)[N], std::wstring_view Te
     const size_t length = std::min(Text.size(), N - 1);
     std::copy_n(Text.begin(), length, std::begin(Field));
     std::fill(std::begin(Field) + length, std::end(Field), u'\0');
+}
+
+inline std::wstring NameOf(const TServerRecord& Server) {
+    return FieldText(Server.ServerName);
+}
+inline std::wstring ExecutableOf(const TServerRecord& Server) {
+    return FieldText(Server.ExecutableFile);
 }
 
 } // namespace stvx

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CheckCycleServer.h"
 #include "core/MessageTable.h"
+#include "core/RecordText.h"
+#include "core/ServerActions.h"
 
 namespace stvx {
 
@@ -46,28 +47,9 @@ class TUpdateBlock {
 
 void StartAgain(TServerList& list, int row, IMachine& machine, ICommandShell& shell) {
     TServerRecord& server = *list.Get(row);
-    const uint32_t error = StartServer(machine, server, ExecutableOf(server));
-    server.LostCount = 0;
-    server.TimeoutCount = 0;
-    server.QueryPending = 0;
-    IServerRows& rows = shell.Rows();
-    if (server.Paused) {
-        rows.SetCell(row, colProcessStatus, MsgText(Msg::PausedMonitor));
-        rows.SetCell(row, colNetworkStatus, MsgText(Msg::PausedMonitor));
-    } else {
-        rows.SetCell(row, colProcessStatus, MsgText(Msg::Restarting));
-        rows.SetCell(row, colNetworkStatus, kEmptyCell);
-    }
-    rows.SetCell(row, colMap, kEmptyCell);
-    rows.SetCell(row, colPlayers, kEmptyCell);
-    if (error != 0)
-        shell.AddServerLog(NameOf(server),
-                           Format(kStartFailedFormat, machine.SystemErrorText(error)));
-}
-
-// A second copy beside the one that still holds the port would never answer.
-void LogKillRefused(const TServerRecord& server, ICommandShell& shell) {
-    shell.AddServerLog(NameOf(server), kKillRefusedText);
+    RestartWatch(server);
+    ShowRestarting(shell.Rows(), row, server);
+    StartServer(machine, shell, server, ExecutableOf(server));
 }
 
 void RestartCurrentServer(TServerList& list, int row, IMachine& machine, ICommandShell& shell) {
@@ -75,12 +57,9 @@ void RestartCurrentServer(TServerList& list, int row, IMachine& machine, IComman
     const uint32_t pid = machine.FindProcessIdByPath(ExecutableOf(server));
     if (pid != 0) {
         if (!shell.Confirm(FormatMsg(Msg::MsgTextRestartServer, NameOf(server)))) return;
-        if (!machine.KillProcessById(pid)) {
-            LogKillRefused(server, shell);
-            return;
-        }
+        if (!ServerEnded(shell, server, machine.KillProcessById(pid))) return;
     }
-    machine.Sleep(kCommandRestartPause);
+    machine.Sleep(kRestartPause);
     StartAgain(list, row, machine, shell);
 }
 
@@ -90,12 +69,10 @@ void RestartSelectedServers(TServerList& list, const TSelection& selection, IMac
     std::vector<int> ended;
     for (int row : selection) {
         const TServerRecord& server = *list.Get(row);
-        if (machine.KillProcessByPath(ExecutableOf(server)))
+        if (ServerEnded(shell, server, machine.KillProcessByPath(ExecutableOf(server))))
             ended.push_back(row);
-        else
-            LogKillRefused(server, shell);
     }
-    machine.Sleep(kCommandRestartPause);
+    machine.Sleep(kRestartPause);
     for (int row : ended)
         StartAgain(list, row, machine, shell);
 }

@@ -38,7 +38,4 @@ void RestartServers(TServerList& List, const TSelection& Selection, IMachine& Ma
 void CloseServers(TServerList& List, const TSelection& Selection, IMachine& Machine,
                   ICommandShell& Shell);
 
-// The pause between ending a server and starting it again.
-inline constexpr uint32_t kCommandRestartPause = 100;
-
 } // namespace stvx

@@ -7,6 +7,7 @@
 
 #include "core/MessageTable.h"
 #include "core/RecordText.h"
+#include "core/ServerActions.h"
 
 namespace stvx {
 
@@ -90,9 +91,7 @@ void ApplyServerEdit(TServerList& List, int Row, const TServerDialogResult& Resu
     }
     // The answer kind of the old address means nothing for the new one.
     server.ProtocolKind = pkNone;
-    server.TimeoutCount = 0;
-    server.LostCount = 0;
-    server.QueryPending = 0;
+    RestartWatch(server);
     server.HideServer = Result.HideServer ? 1 : 0;
     server.AffinityMask = Result.AffinityMask;
     ApplyToConsole(Machine, exe, server);

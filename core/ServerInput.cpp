@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/CheckCycleServer.h"
+#include "core/RecordText.h"
 #include "core/ParamParse.h"
 
 namespace stvx {

@@ -1,6 +1,6 @@
 #include "core/ServerMenu.h"
 
-#include "core/CheckCycleServer.h"
+#include "core/RecordText.h"
 
 namespace stvx {
 

@@ -3,6 +3,7 @@
 #include "core/DelphiFormat.h"
 #include "core/MessageTable.h"
 #include "core/RecordText.h"
+#include "core/ServerActions.h"
 
 namespace stvx {
 
@@ -83,48 +84,46 @@ class TTaskTick {
         return item.IgnoreByPlayers && server.Players >= item.PlayersLimit;
     }
 
+    // The task's line comes first, so that a refused kill or start is the last word.
     void RunEntry(int row, TServerRecord& server, int k) {
         const TTaskScheduleItem& item = server.TaskSchedule[k];
         if (item.OperateType == otRestart) {
             if (server.Paused || HeldByPlayers(server, item)) return;
-            Restart(row, server);
             Log(server, k, Msg::OperateRestart);
+            Restart(row, server);
         } else if (item.OperateType == otStart) {
-            StartIfStopped(row, server);
             Log(server, k, Msg::OperateStartMonitor);
             server.Paused = 0;
             changed_ = true;
+            StartIfStopped(row, server);
         } else {
             if (HeldByPlayers(server, item)) return;
-            Stop(row, server);
             Log(server, k, Msg::OperateStopMonitor);
+            Stop(row, server);
         }
     }
 
     void Restart(int row, TServerRecord& server) {
-        if (!machine_.KillProcessByPath(FieldText(server.ExecutableFile))) {
-            // A second copy beside the one that still holds the port would never answer.
-            shell_.AddServerLog(FieldText(server.ServerName), kKillRefusedText);
-            return;
-        }
-        machine_.Sleep(kTaskRestartPause);
-        Start(server);
-        ResetWatch(server);
-        ShowRestarting(row);
+        const std::wstring exe = ExecutableOf(server);
+        if (!ServerEnded(shell_, server, machine_.KillProcessByPath(exe))) return;
+        machine_.Sleep(kRestartPause);
+        RestartWatch(server);
+        ShowRestarting(shell_.Rows(), row, server);
+        StartServer(machine_, shell_, server, exe);
     }
 
     void StartIfStopped(int row, TServerRecord& server) {
-        if (machine_.IsProcessRunning(FieldText(server.ExecutableFile))) return;
-        Start(server);
+        const std::wstring exe = ExecutableOf(server);
+        if (machine_.IsProcessRunning(exe)) return;
         // Wraps like the 32-bit counter it is instead of overflowing.
         server.Restarts = static_cast<int32_t>(static_cast<uint32_t>(server.Restarts) + 1u);
-        ResetWatch(server);
-        ShowRestarting(row);
-        shell_.Rows().SetCell(row, colRestarts, std::to_wstring(server.Restarts));
+        RestartWatch(server);
+        ShowRestarting(shell_.Rows(), row, server);
+        StartServer(machine_, shell_, server, exe);
     }
 
     void Stop(int row, TServerRecord& server) {
-        machine_.KillProcessByPath(FieldText(server.ExecutableFile));
+        machine_.KillProcessByPath(ExecutableOf(server));
         changed_ = true;
         server.Paused = 1;
         server.TimeoutCount = 0;
@@ -138,34 +137,9 @@ class TTaskTick {
             rows.SetCell(row, column, kEmptyCell);
     }
 
-    // A failed start changes nothing in the sequence; its reason goes to the log.
-    void Start(const TServerRecord& server) {
-        const uint32_t error = machine_.StartServerProcess(
-            FieldText(server.ExecutableFile), FieldText(server.Parameters),
-            static_cast<TServerPriority>(server.Priority), server.HideServer != 0,
-            server.AffinityMask);
-        if (error != 0)
-            shell_.AddServerLog(FieldText(server.ServerName),
-                                Format(kStartFailedFormat, machine_.SystemErrorText(error)));
-    }
-
-    static void ResetWatch(TServerRecord& server) {
-        server.LostCount = 0;
-        server.TimeoutCount = 0;
-        server.QueryPending = 0;
-    }
-
-    void ShowRestarting(int row) {
-        IServerRows& rows = shell_.Rows();
-        rows.SetCell(row, colProcessStatus, MsgText(Msg::Restarting));
-        for (int column : {colNetworkStatus, colMap, colPlayers})
-            rows.SetCell(row, column, kEmptyCell);
-    }
-
     void Log(const TServerRecord& server, int k, Msg operation) {
-        shell_.AddServerLog(
-            FieldText(server.ServerName),
-            Format(kTaskLogFormat, {shell_.TaskListCaption(), k + 1, MsgText(operation)}));
+        shell_.AddServerLog(NameOf(server), Format(kTaskLogFormat, {shell_.TaskListCaption(), k + 1,
+                                                                    MsgText(operation)}));
     }
 
     IMachine& machine_;

@@ -11,26 +11,20 @@
 
 #include "core/LocalClock.h"
 #include "core/Machine.h"
-#include "core/ServerRows.h"
+#include "core/ServerShell.h"
 #include "core/uTypes.h"
 
 namespace stvx {
 
-// The main form's side. Contract: GUI thread; the references stay valid for the tick.
-class ITaskShell {
+// The main form's side beside the rows and the log. Contract: GUI thread; the references
+// stay valid for the tick.
+class ITaskShell : public IServerShell {
   public:
-    virtual ~ITaskShell() = default;
-    virtual IServerRows& Rows() = 0;
-    // Logs ServerName, ": " and Message with a time stamp.
-    virtual void AddServerLog(const std::wstring& ServerName, const std::wstring& Message) = 0;
     // Saves the whole list to the server list file; a failure is silent.
     virtual void SaveServerList() = 0;
     // The task list dialog's current caption (a language may have replaced it).
     virtual std::wstring TaskListCaption() = 0;
 };
-
-// Pause after a kill before the server is started again.
-constexpr uint32_t kTaskRestartPause = 100;
 
 // One tick of timerTaskSchedule: reads the clock once, runs every entry that is due, in
 // list order and entry order, and saves the list once when an entry or a pause state

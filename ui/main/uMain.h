@@ -195,7 +195,6 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void CenterOnWorkArea();
     TListFileLog ListFileLog();
     void SetSelectedServersHidden(bool hide);
-    void SetAllServerConsolesShown(bool show);
     void CreateMonitor();
     void CreateCommands();
     IMachine& Machine();

@@ -2,21 +2,11 @@
 // Windows shutting down, a second start, and the servers' console windows.
 #include "ui/main/uMain.h"
 
-#include "core/RecordText.h"
+#include "core/ServerConsoles.h"
 #include "platform/ServiceControl.h"
-#include "core/uTypes.h"
-#include "process/uProcess.h"
 #include "ui/dialogs/uAbout.h"
 
 namespace stvx {
-namespace {
-
-// Shows a console without taking the focus; a minimised one stays minimised.
-void ShowConsole(HWND console) {
-    ShowWindow(console, IsIconic(console) ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
-}
-
-} // namespace
 
 // Show window: to the foreground when already on screen, else back from the tray. The
 // main window carries the taskbar button itself, so showing it brings the button back.
@@ -106,44 +96,15 @@ void TfrmStavrix::ShowSelectedServers() {
 // The flag of every selected server, and its console as found now; the list is saved.
 void TfrmStavrix::SetSelectedServersHidden(bool hide) {
     if (ServerList->Count() == 0) return;
-    for (int i = 0; i < ServerList->Count(); ++i) {
-        if (!lvServerList->Selected(i)) continue;
-        TServerRecord* r = ServerList->Get(i);
-        r->HideServer = hide ? 1 : 0;
-        HWND console = FindConsoleWindowByPath(FieldText(r->ExecutableFile));
-        if (!console) continue;
-        if (hide)
-            ShowWindow(console, SW_HIDE);
-        else
-            ShowConsole(console);
-    }
+    SetServersHidden(*ServerList, Selection(), hide, Machine());
     SaveServerList();
 }
 
 void TfrmStavrix::HideAllServerConsoles() {
-    SetAllServerConsolesShown(false);
+    ShowServerConsoles(*ServerList, false, Machine());
 }
 void TfrmStavrix::ShowAllServerConsoles() {
-    SetAllServerConsolesShown(true);
-}
-
-// One pair of snapshots for the whole list. Showing leaves the consoles of servers
-// marked hidden alone; the flags are not changed and nothing is saved.
-void TfrmStavrix::SetAllServerConsolesShown(bool show) {
-    const TProcessList processes(pmAuto);
-    const TConsoleWindowList consoles;
-    for (int i = 0; i < ServerList->Count(); ++i) {
-        const TServerRecord* r = ServerList->Get(i);
-        if (show && r->HideServer) continue;
-        const int index = processes.IndexOfPath(FieldText(r->ExecutableFile));
-        if (index < 0) continue;
-        HWND console = consoles.WindowOfProcess(processes.GetItem(index).ProcessID);
-        if (!console) continue;
-        if (show)
-            ShowConsole(console);
-        else
-            ShowWindow(console, SW_HIDE);
-    }
+    ShowServerConsoles(*ServerList, true, Machine());
 }
 
 bool TfrmStavrix::HandleMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {

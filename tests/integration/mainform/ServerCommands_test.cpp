@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/AppDir.h"
-#include "core/CheckCycleServer.h"
 #include "core/RecordText.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "ui/dialogs/uAddServer.h"

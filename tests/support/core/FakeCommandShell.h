@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CheckCycleServer.h"
+#include "core/RecordText.h"
 #include "core/CommandShell.h"
 
 namespace stvx::test {

@@ -49,10 +49,11 @@ TEST_F(TaskRun, RestartKillsWaitsAndStartsAndSavesNothing) {
     EXPECT_EQ(Cell(0, colProcessStatus), L"Restarting");
     for (int column : {colNetworkStatus, colMap, colPlayers})
         EXPECT_EQ(Cell(0, column), L"-") << column;
-    EXPECT_EQ(Cell(0, colRestarts), L"");
+    EXPECT_EQ(Cell(0, colRestarts), L"4"); // a task's restart is not counted
     EXPECT_EQ(shell.saves, 0);
 }
 
+// The last line tells what happened: the task ran, but the server was not restarted.
 TEST_F(TaskRun, ARestartWhoseKillIsRefusedStartsNoSecondCopy) {
     alpha->TaskSchedule[0] = Entry(dtDaily, 4, 0, otRestart);
     machine.Run(Exe(L"Alpha"));
@@ -60,8 +61,8 @@ TEST_F(TaskRun, ARestartWhoseKillIsRefusedStartsNoSecondCopy) {
     Tick(kNow);
     EXPECT_TRUE(machine.starts.empty());
     EXPECT_EQ(shell.log, (std::vector<std::wstring>{
-                             L"Alpha: Not restarted: the running process could not be ended",
-                             L"Alpha: Task schedule(1#): Restart server"}));
+                             L"Alpha: Task schedule(1#): Restart server",
+                             L"Alpha: Not restarted: the running process could not be ended"}));
 }
 
 TEST_F(TaskRun, StopKillsPausesAndSaves) {
@@ -141,8 +142,8 @@ TEST_F(TaskRun, FailedStartIsLoggedAndChangesNothingElse) {
     Tick(kNow);
 
     EXPECT_EQ(shell.log, (std::vector<std::wstring>{
-                             L"Alpha: Start failed: system error 2",
-                             L"Alpha: Task schedule(1#): Start server and unpause monitor"}));
+                             L"Alpha: Task schedule(1#): Start server and unpause monitor",
+                             L"Alpha: Start failed: system error 2"}));
     EXPECT_EQ(alpha->Restarts, 5);
     EXPECT_EQ(Cell(0, colProcessStatus), L"Restarting");
     EXPECT_EQ(Cell(0, colRestarts), L"5");
