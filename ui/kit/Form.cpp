@@ -7,6 +7,7 @@
 #include "ui/kit/Controls.h"
 #include "ui/kit/Font.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/ModalLock.h"
 #include "ui/kit/Timer.h"
 
 namespace kit {
@@ -114,11 +115,14 @@ void Form::Close() {
 }
 
 int Form::ShowModal() {
-    // Every other window of the program is disabled while the dialog runs its own loop;
-    // timers and socket notifications go on being dispatched by that loop.
+    // The window that had the activation gets it back afterwards, as a dialog box gives it
+    // back to its owner: a form shown from another modal form returns to that one.
+    const HWND previous = GetActiveWindow();
     Form* main = Application::Instance().MainForm();
-    const bool disableMain = main && main != this && IsWindowEnabled(main->Handle());
-    if (disableMain) EnableWindow(main->Handle(), FALSE);
+    const HWND mainWindow = main && main != this ? main->Handle() : nullptr;
+    // Every other window of the program is disabled while the form runs its own loop;
+    // timers and socket notifications go on being dispatched by that loop.
+    ModalLock lock(Handle(), mainWindow);
     modal_ = true;
     modalResult_ = mrNone;
     CenterOnScreen();
@@ -130,9 +134,13 @@ int Form::ShowModal() {
         if (!app.HandleOneMessage()) break;
     }
     modal_ = false;
-    if (disableMain) EnableWindow(main->Handle(), TRUE);
+    // Enabled before this form hides, so that the activation can go back to them.
+    const bool mainLocked = lock.Locked(mainWindow);
+    lock.Release();
     Hide();
-    if (disableMain && main->Visible()) SetForegroundWindow(main->Handle());
+    HWND back = previous != Handle() && IsWindowVisible(previous) ? previous : nullptr;
+    if (!back && mainLocked && main->Visible()) back = mainWindow;
+    if (back) SetForegroundWindow(back);
     return modalResult_;
 }
 

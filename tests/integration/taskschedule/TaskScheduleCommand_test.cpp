@@ -3,6 +3,7 @@
 #include "tests/integration/taskschedule/TaskScheduleFixture.h"
 
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "core/AppDir.h"
 #include "core/ServerListFile.h"
 #include "core/uTypes.h"
+#include "process/Handles.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 
 namespace taskschedule {
@@ -134,6 +136,55 @@ TEST_F(TaskScheduleCommandTest, OkKeepsWhatTheTaskTimerDidMeanwhile) {
     EXPECT_EQ(record_->TaskSchedule[0].Fired, 1);
     EXPECT_EQ(record_->TaskSchedule[2].DateType, stvx::dtOnlyOnce);
     EXPECT_EQ(record_->TaskSchedule[2].Enabled, 0) << "ran meanwhile, stays off";
+}
+
+// Each dialog locks every window behind it for as long as it runs, the editor the list
+// as well as the main form, and gives back only what it locked itself: the main form
+// stays locked by the list until that ends too, and the list is active again. A hidden
+// helper window of the program (the tray icon's, say) is never locked.
+TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
+    auto& list = List();
+    auto& ed = Editor();
+    const stvx::UniqueWindow helper(CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 0, 0,
+                                                    nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(helper);
+    // M(ain form), L(ist), E(ditor), H(elper): upper case while enabled.
+    const auto enabled = [&] {
+        std::wstring state;
+        for (auto [letter, hwnd] : {std::pair{L'M', mainform::Form().Handle()},
+                                    {L'L', list.Handle()},
+                                    {L'E', ed.Handle()},
+                                    {L'H', helper.get()}})
+            state += IsWindowEnabled(hwnd) ? letter : static_cast<wchar_t>(towlower(letter));
+        return state;
+    };
+    for (kit::Button* stvx::TfrmEditTaskSchedule::*end :
+         {&stvx::TfrmEditTaskSchedule::btnOK, &stvx::TfrmEditTaskSchedule::btnCancel}) {
+        SCOPED_TRACE((ed.*end)->Name());
+        std::vector<std::wstring> seen;
+        ModalScript script({
+            WhenShown(list,
+                      [&] {
+                          seen.push_back(enabled());
+                          PostClick(list.btnEditTaskSchedule);
+                      }),
+            WhenShown(ed,
+                      [&, end] {
+                          seen.push_back(enabled());
+                          PostClick(ed.*end);
+                      }),
+            WhenHidden(ed,
+                       [&] {
+                           seen.push_back(enabled());
+                           EXPECT_EQ(GetActiveWindow(), list.Handle()) << "back to the list";
+                           PostClick(list.btnCancel);
+                       }),
+        });
+        mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+        ASSERT_TRUE(script.Finished());
+        seen.push_back(enabled());
+        EXPECT_EQ(seen, (std::vector<std::wstring>{L"mLEH", L"mlEH", L"mLEH", L"MLEH"}));
+    }
 }
 
 TEST_F(TaskScheduleCommandTest, NothingHappensWithoutASelectedServer) {
