@@ -69,14 +69,18 @@ void StoreEditor(const TfrmEditTaskSchedule& ed, TTaskScheduleItem& e) {
         e.DateType = dtMonthly;
         e.Day = static_cast<uint8_t>(ed.udDayOfMonth->Position());
         break;
-    case dtOnlyOnce: {
-        const SYSTEMTIME date = ed.dtpDate->DateTime();
+    case dtOnlyOnce:
+        // The picker refuses a date outside its range (years before 1753, say) and shows
+        // today's instead: an only-once entry keeps its own date unless the user changed
+        // the picker.
+        if (e.DateType != dtOnlyOnce || ed.dtpDate->ChangedByUser()) {
+            const SYSTEMTIME date = ed.dtpDate->DateTime();
+            e.Year = date.wYear;
+            e.Month = static_cast<uint8_t>(date.wMonth);
+            e.Day = static_cast<uint8_t>(date.wDay);
+        }
         e.DateType = dtOnlyOnce;
-        e.Year = date.wYear;
-        e.Month = static_cast<uint8_t>(date.wMonth);
-        e.Day = static_cast<uint8_t>(date.wDay);
         break;
-    }
     default:
         e.DateType = dtDaily;
     }

@@ -21,7 +21,15 @@ SYSTEMTIME DateTimePicker::DateTime() const {
 
 void DateTimePicker::SetDateTime(const SYSTEMTIME& value) {
     SYSTEMTIME st = value;
+    // A change notification that the picker may send for this is not the user's.
+    setting_ = true;
     SendMessageW(hwnd_, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    setting_ = false;
+    changedByUser_ = false;
+}
+
+void DateTimePicker::Notify(NMHDR* hdr, LRESULT&) {
+    if (hdr->code == DTN_DATETIMECHANGE && !setting_) changedByUser_ = true;
 }
 
 } // namespace kit

@@ -18,7 +18,16 @@ class DateTimePicker : public Control {
 
     // The shown date and time; the picker always holds a valid one.
     SYSTEMTIME DateTime() const;
+    // The picker refuses a date outside its range and keeps showing what it showed.
     void SetDateTime(const SYSTEMTIME& value);
+    // Whether the user has changed the shown value since it was last set from code.
+    bool ChangedByUser() const { return changedByUser_; }
+
+    void Notify(NMHDR* hdr, LRESULT& result) override;
+
+  private:
+    bool setting_ = false;
+    bool changedByUser_ = false;
 };
 
 } // namespace kit

@@ -291,5 +291,59 @@ TEST_F(EditTaskScheduleTest, EditRoundTripStoresExactlyTheChosenValues) {
     list.Hide();
 }
 
+// The date picker cannot show every date an only-once entry may hold (under Wine none
+// before 14 September 1752) and shows today's instead: OK keeps the entry's own date
+// unless the user changed the picker, and then stores what the picker shows.
+TEST_F(EditTaskScheduleTest, OkKeepsAnOnlyOnceDateThePickerCannotShowUntilTheUserChangesIt) {
+    const struct {
+        const char* what;
+        WORD year;
+        uint8_t month, day;
+        bool userChanges;
+    } cases[] = {
+        {"year 0, listed as 0001", 1, 1, 1, false},
+        {"1500-03-04", 1500, 3, 4, false},
+        {"the day before the picker's first", 1752, 9, 13, false},
+        {"a date the picker shows", 2031, 7, 15, false},
+        {"1500-03-04, the picker changed by the user", 1500, 3, 4, true},
+    };
+    auto& list = List();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTaskScheduleItem entry{
+            1, stvx::dtOnlyOnce, c.year, c.month, c.day, 8, 30, 0, 0, 0, 10, {}};
+        list.TaskSchedules[0] = entry;
+        list.Show();
+        list.lvTaskScheduleList->SetItemIndex(0);
+        SYSTEMTIME shown{};
+        ModalScript script({WhenShown(*ed_, [&] {
+            if (c.userChanges) {
+                ed_->dtpDate->SetFocus();
+                Press(ed_->dtpDate->Handle(), VK_UP);
+            }
+            shown = ed_->dtpDate->DateTime();
+            PostClick(ed_->btnOK);
+        })});
+        list.btnEditTaskScheduleClick(list.btnEditTaskSchedule);
+        ASSERT_TRUE(script.Finished());
+        const TTaskScheduleItem& stored = list.TaskSchedules[0];
+        const bool pickerShowsEntry =
+            shown.wYear == c.year && shown.wMonth == c.month && shown.wDay == c.day;
+        if (c.userChanges) {
+            EXPECT_FALSE(pickerShowsEntry);
+            EXPECT_EQ(stored.Year, shown.wYear);
+            EXPECT_EQ(stored.Month, shown.wMonth);
+            EXPECT_EQ(stored.Day, shown.wDay);
+        } else {
+            EXPECT_EQ(stored.Year, c.year);
+            EXPECT_EQ(stored.Month, c.month);
+            EXPECT_EQ(stored.Day, c.day);
+        }
+        EXPECT_EQ(stored.DateType, stvx::dtOnlyOnce);
+        EXPECT_EQ(stored.Hour, 8);
+        list.Hide();
+    }
+}
+
 } // namespace
 } // namespace taskschedule
