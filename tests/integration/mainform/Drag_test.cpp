@@ -126,24 +126,38 @@ TEST(DragAndDrop, MovesTheCurrentRowAndItsRecordAndSavesTheNewOrder) {
     EXPECT_TRUE(lv->Selected(2));  // D
 }
 
+// A spot of the list, worked out once the rows exist: `dx`, `dy` from a point near the
+// bottom of row `row`'s label, or under the last row (kBelowLast).
+struct Spot {
+    int row;
+    int dx = 0, dy = 0;
+};
+constexpr int kBelowLast = -1;
+
+POINT PointAt(Spot s) {
+    HWND lv = Form().lvServerList->Handle();
+    RECT r{};
+    const int row = s.row == kBelowLast ? Form().lvServerList->RowCount() - 1 : s.row;
+    ListView_GetItemRect(lv, row, &r, LVIR_LABEL);
+    if (s.row == kBelowLast) return {r.left + 10, r.bottom + 20};
+    return {r.left + 10 + s.dx, r.bottom - 3 + s.dy};
+}
+
 TEST(DragAndDrop, RefusedDropsAndPressesThatAreNoDragChangeNothing) {
     struct Case {
         const char* what;
         std::initializer_list<int> selected;
-        POINT from, to;
+        Spot from, to;
+        int pressedRow, droppedRow; // what lies under the press and the release
         bool right;
     };
-    const POINT below{RowPoint(0).x, 400}; // the empty area under the last row
     const Case cases[] = {
-        {"onto itself", {1}, RowPoint(1), RowPoint(1), false},
-        {"onto the empty area", {1}, RowPoint(1), below, false},
-        {"no row selected", {}, RowPoint(1), RowPoint(3), false},
-        {"moved less than 5 pixels",
-         {1},
-         RowPoint(3),
-         {RowPoint(3).x + 4, RowPoint(3).y + 4},
-         false},
-        {"the right button", {1}, RowPoint(1), RowPoint(3), true},
+        {"onto itself", {1}, {1}, {1, 30, 0}, 1, 1, false},
+        {"onto the empty area", {1}, {1}, {kBelowLast}, 1, -1, false},
+        // The press on the empty area leaves no row selected.
+        {"no row selected", {}, {kBelowLast}, {3}, -1, 3, false},
+        {"moved less than 5 pixels, onto the next row", {1}, {1}, {1, 4, 4}, 1, 2, false},
+        {"the right button", {1}, {1}, {3}, 1, 3, true},
     };
     // A right click opens the popup menu, whose own loop would wait for a choice here.
     auto* lv = Form().lvServerList;
@@ -152,7 +166,11 @@ TEST(DragAndDrop, RefusedDropsAndPressesThatAreNoDragChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FillList(c.selected);
-        Drag(c.from, c.to, c.right);
+        const POINT from = PointAt(c.from), to = PointAt(c.to);
+        // The drag goes where the case says, not into the header or past the list.
+        EXPECT_EQ(lv->RowAt(from.x, from.y), c.pressedRow);
+        EXPECT_EQ(lv->RowAt(to.x, to.y), c.droppedRow);
+        Drag(from, to, c.right);
         EXPECT_EQ(Rows(), L"ABCDE");
         EXPECT_EQ(Records(), L"ABCDE");
         EXPECT_EQ(Saved(), L"(none)");
