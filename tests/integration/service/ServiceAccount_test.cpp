@@ -39,6 +39,10 @@ TEST_F(ServiceAccount, TheConfiguredUserIsTheService) {
     ASSERT_FALSE(user_.empty());
     InstallFor(user_);
     EXPECT_TRUE(stvx::IsServiceAccount());
+    {
+        scm::LimitedRights noAdministrator;
+        EXPECT_TRUE(stvx::IsServiceAccount()) << "the configuration is read with query rights";
+    }
 
     std::wstring upper = user_;
     for (wchar_t& c : upper)
