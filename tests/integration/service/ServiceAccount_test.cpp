@@ -59,4 +59,36 @@ TEST_F(ServiceAccount, AnAccountWithADomainNeverEqualsTheBareUserName) {
     }
 }
 
+// The comparison itself, with the names given: the account as the manager stores it, the
+// user as GetUserNameW gives it.
+TEST(AccountOfUser, TheWholeNamesEqualWithCaseIgnoredAndLocalSystemRunsAsSYSTEM) {
+    struct Case {
+        const wchar_t* account;
+        const wchar_t* user;
+        bool same;
+    };
+    const Case cases[] = {
+        {L"LocalSystem", L"SYSTEM", true},
+        {L"localsystem", L"system", true},
+        {L"LOCALSYSTEM", L"System", true},
+        {L"SYSTEM", L"SYSTEM", true},
+        {L"LocalSystem", L"LocalSystem", false}, // the account stands for SYSTEM
+        {L"LocalSystem", L"alice", false},
+        {L"alice", L"alice", true},
+        {L"Alice", L"aLICE", true},
+        {L"J\u00F6rg", L"J\u00D6RG", true}, // case beyond ASCII, as the locale folds it
+        {L"alice", L"alicia", false},
+        {L"alice", L"alic", false},
+        {L".\\alice", L"alice", false},
+        {L"WORKGROUP\\alice", L"alice", false},
+        {L"", L"SYSTEM", false},
+        {L"alice", L"", false},
+        {L"", L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stvx::IsAccountOfUser(c.account, c.user), c.same)
+            << "account " << testing::PrintToString(std::wstring(c.account)) << ", user "
+            << testing::PrintToString(std::wstring(c.user));
+}
+
 } // namespace
