@@ -1,7 +1,6 @@
 // The File menu's service commands: install, uninstall, start and stop the Windows
 // service "stvx", each with its message (a failure with the system's reason); and the
-// main window's switch to service mode
-// when the control manager has started the service.
+// main window's switch to service mode when the control manager has started the service.
 #include "ui/main/uMain.h"
 
 #include "core/MessageTable.h"
@@ -11,9 +10,8 @@
 namespace stvx {
 namespace {
 
-void ShowServiceMessage(HWND owner, Msg text, bool success) {
-    MessageBoxW(owner, MsgText(text).c_str(), ProductTitle,
-                MB_OK | (success ? MB_ICONINFORMATION : MB_ICONWARNING));
+void ShowServiceSuccess(HWND owner, Msg text) {
+    MessageBoxW(owner, MsgText(text).c_str(), ProductTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 // A failure says why on a line of its own, in the system's words ("Access is denied."),
@@ -26,7 +24,7 @@ void ShowServiceFailure(HWND owner, Msg text, const TScmResult& result) {
 // The command's success message, or its failure message with the reason.
 void ShowServiceResult(HWND owner, const TScmResult& result, Msg success, Msg failure) {
     if (result)
-        ShowServiceMessage(owner, success, true);
+        ShowServiceSuccess(owner, success);
     else
         ShowServiceFailure(owner, failure, result);
 }
@@ -63,7 +61,7 @@ void TfrmStavrix::menuUninstallServiceClick(kit::Component*) {
         ShowServiceFailure(Handle(), Msg::MsgTextUninstallServiceFailed, removed);
         return;
     }
-    if (!FServiceMode) ShowServiceMessage(Handle(), Msg::MsgTextUninstallServiceSuccessful, true);
+    if (!FServiceMode) ShowServiceSuccess(Handle(), Msg::MsgTextUninstallServiceSuccessful);
 }
 
 void TfrmStavrix::menuStartServiceClick(kit::Component*) {
@@ -76,7 +74,7 @@ void TfrmStavrix::menuStopServiceClick(kit::Component*) {
         ShowServiceFailure(Handle(), Msg::MsgTextStopServiceFailed, stopped);
         return;
     }
-    if (!FServiceMode) ShowServiceMessage(Handle(), Msg::MsgTextStopServiceSuccessful, true);
+    if (!FServiceMode) ShowServiceSuccess(Handle(), Msg::MsgTextStopServiceSuccessful);
 }
 
 // Sent by the service thread, which waits until the window has switched.
