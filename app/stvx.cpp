@@ -9,6 +9,7 @@
 #include "core/MessageTable.h"
 #include "service/ServiceApplication.h"
 #include "service/ServiceMode.h"
+#include "service/ServiceReport.h"
 #include "ui/dialogs/uAbout.h"
 #include "ui/dialogs/uAddServer.h"
 #include "ui/dialogs/uEditTaskSchedule.h"
@@ -32,7 +33,8 @@ void CreateForms(kit::Application& app) {
     frmEditTaskSchedule = app.CreateForm(std::make_unique<TfrmEditTaskSchedule>());
 }
 
-// Without its forms the program cannot run; it says why before it ends.
+// Without its forms the program cannot run; it says why before it ends (in service mode
+// in the log).
 bool CreateFormsReported(kit::Application& app) {
     try {
         CreateForms(app);
@@ -59,6 +61,8 @@ int ProgramMain() {
     kit::InitControls();
     auto& app = kit::Application::Instance();
     if (IsServiceCommandLine() || IsServiceAccount()) {
+        // From here on, what would be a message box is a line in the log.
+        app.OnException = LogServiceReport;
         app.SetTitle(ProductTitle);
         StvxService = TStvxService::CreateNew();
         if (!CreateFormsReported(app)) return 1;

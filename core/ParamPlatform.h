@@ -1,7 +1,7 @@
 // What parameter-line parsing needs of the machine: the system's lower-casing, the round
 // trip through the ANSI code page, and the local host's address.
 //
-// Contract: implemented with Win32 in app/win (WinParamPlatform), faked in unit tests.
+// Contract: implemented with Win32 in platform/WinParamPlatform, faked in unit tests.
 // Called on the GUI thread only; no method throws and none keeps state between calls.
 #pragma once
 

@@ -2,11 +2,12 @@
 // challenge through it, and the socket self-test sends its datagram through it and
 // closes, reopens and replaces it.
 //
-// Contract: implemented by the main form over its TKQUDP (app/win/SelfTestSocketWin.h),
-// faked in unit tests. GUI thread only. Failures are silent: the form's error handler
-// clears every socket error, so a socket that cannot open or send shows itself only
-// through missed self-test echoes. Recreate may raise when no new socket can be made
-// (Windows Sockets cannot start); the old socket then stays in place.
+// Contract: implemented over the main form's TKQUDP by KQUDPQuerySocket
+// (platform/SelfTestSocketWin.h), faked in unit tests. GUI thread only. Failures are
+// silent: the form's error handler clears every socket error, so a socket that cannot
+// open or send shows itself only through missed self-test echoes. Recreate may raise when
+// no new socket can be made (Windows Sockets cannot start); the old socket then stays in
+// place.
 #pragma once
 
 #include <string>

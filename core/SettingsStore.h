@@ -1,5 +1,6 @@
 // What the settings reach outside the core: the ini files, the system timer resolution
-// and the main window's size and list columns. app/win implements both with Win32; tests use fakes.
+// and the main window's size and list columns. platform/SettingsStoreWin implements the
+// first two with Win32, the main form (ui/main) the third; tests use fakes.
 #pragma once
 
 #include <cstdint>

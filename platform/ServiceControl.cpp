@@ -1,29 +1,54 @@
 #include "platform/ServiceControl.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/MessageTable.h"
+#include "platform/ProgramPath.h"
 
 namespace stvx {
 namespace {
 
-// The current state of the service, or 0 when it cannot be opened or queried.
+// Reading asks only for connecting to the manager and for the one query it makes.
+constexpr DWORD kManagerReadAccess = SC_MANAGER_CONNECT;
+constexpr DWORD kServiceStatusAccess = SERVICE_QUERY_STATUS;
+constexpr DWORD kServiceConfigAccess = SERVICE_QUERY_CONFIG;
+// The commands ask for everything, as the registration always has.
+constexpr DWORD kManagerCommandAccess = SC_MANAGER_ALL_ACCESS;
+constexpr DWORD kServiceCommandAccess = SERVICE_ALL_ACCESS;
+
+TScmOpeners gOpeners = {OpenSCManagerW, OpenServiceW};
+
+// A service and the manager it was opened through, the service's handle closed first.
+struct TOpened {
+    UniqueServiceHandle Manager;
+    UniqueServiceHandle Service;
+    DWORD Error = ERROR_SUCCESS; // why Service is empty, read before any handle was closed
+};
+
+TOpened OpenWith(const wchar_t* name, DWORD managerAccess, DWORD serviceAccess) {
+    TOpened opened;
+    opened.Manager = OpenServiceManager(managerAccess);
+    if (!opened.Manager) {
+        opened.Error = GetLastError();
+        return opened;
+    }
+    opened.Service = OpenNamedService(opened.Manager.get(), name, serviceAccess);
+    if (!opened.Service) opened.Error = GetLastError();
+    return opened;
+}
+
+// The current state of the service; 0 with GetLastError set when it cannot be queried.
 DWORD CurrentState(SC_HANDLE service) {
     SERVICE_STATUS status{};
     if (!QueryServiceStatus(service, &status)) return 0;
     return status.dwCurrentState;
 }
 
-std::wstring ModulePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
+// What the manager answers a stop request in `state` (other than running), so that a
+// stop refused without asking says the same as one the manager refused.
+DWORD StopRefusal(DWORD state) {
+    return state == SERVICE_STOPPED ? ERROR_SERVICE_NOT_ACTIVE : ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
 }
 
 } // namespace
@@ -37,87 +62,88 @@ TServiceSettings StvxServiceSettings() {
             nullptr};
 }
 
-UniqueServiceHandle OpenServiceManager() {
-    return UniqueServiceHandle(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+TScmOpeners SetScmOpeners(TScmOpeners openers) {
+    return std::exchange(gOpeners, openers);
 }
 
-UniqueServiceHandle OpenNamedService(SC_HANDLE manager, const wchar_t* name) {
-    return UniqueServiceHandle(OpenServiceW(manager, name, SERVICE_ALL_ACCESS));
+UniqueServiceHandle OpenServiceManager(DWORD access) {
+    return UniqueServiceHandle(gOpeners.OpenManager(nullptr, nullptr, access));
+}
+
+UniqueServiceHandle OpenNamedService(SC_HANDLE manager, const wchar_t* name, DWORD access) {
+    return UniqueServiceHandle(gOpeners.OpenService(manager, name, access));
 }
 
 std::wstring QuotedExecutablePath() {
-    return L"\"" + ModulePath() + L"\"";
+    return L"\"" + ExecutablePath() + L"\"";
 }
 
 DWORD CreateServiceEntry(const TServiceSettings& s) {
-    const UniqueServiceHandle manager = OpenServiceManager();
+    const UniqueServiceHandle manager = OpenServiceManager(kManagerCommandAccess);
     if (!manager) return GetLastError();
     const std::wstring command = QuotedExecutablePath();
     const UniqueServiceHandle service(CreateServiceW(
-        manager.get(), s.Name, s.DisplayName, SERVICE_ALL_ACCESS, s.ServiceType, s.StartType,
+        manager.get(), s.Name, s.DisplayName, kServiceCommandAccess, s.ServiceType, s.StartType,
         s.ErrorControl, command.c_str(), nullptr, nullptr, nullptr, s.Account, L""));
     return service ? ERROR_SUCCESS : GetLastError();
 }
 
 DWORD DeleteServiceEntry(const wchar_t* name) {
-    const UniqueServiceHandle manager = OpenServiceManager();
-    if (!manager) return GetLastError();
-    const UniqueServiceHandle service = OpenNamedService(manager.get(), name);
-    if (!service) return GetLastError();
-    return DeleteService(service.get()) ? ERROR_SUCCESS : GetLastError();
+    const TOpened opened = OpenWith(name, kManagerCommandAccess, kServiceCommandAccess);
+    if (!opened.Service) return opened.Error;
+    return DeleteService(opened.Service.get()) ? ERROR_SUCCESS : GetLastError();
 }
 
 std::wstring ServiceAccount(const wchar_t* name) {
-    const UniqueServiceHandle manager = OpenServiceManager();
-    if (!manager) return L"";
-    const UniqueServiceHandle service = OpenNamedService(manager.get(), name);
-    if (!service) return L"";
+    const TOpened opened = OpenWith(name, kManagerReadAccess, kServiceConfigAccess);
+    if (!opened.Service) return L"";
+    SC_HANDLE service = opened.Service.get();
     DWORD needed = 0;
-    QueryServiceConfigW(service.get(), nullptr, 0, &needed);
+    QueryServiceConfigW(service, nullptr, 0, &needed);
     if (needed == 0) return L"";
     // DWORD-sized elements keep the configuration's pointers aligned.
     std::vector<DWORD> buffer((needed + sizeof(DWORD) - 1) / sizeof(DWORD), 0);
     auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
-    if (!QueryServiceConfigW(service.get(), config, needed, &needed)) return L"";
+    if (!QueryServiceConfigW(service, config, needed, &needed)) return L"";
     return config->lpServiceStartName ? config->lpServiceStartName : L"";
 }
 
-bool ScmInstallService() {
-    return CreateServiceEntry(StvxServiceSettings()) == ERROR_SUCCESS;
+TScmResult ScmInstallService() {
+    return {CreateServiceEntry(StvxServiceSettings())};
 }
 
-bool ScmUninstallService() {
-    return DeleteServiceEntry(ServiceName) == ERROR_SUCCESS;
+TScmResult ScmUninstallService() {
+    return {DeleteServiceEntry(ServiceName)};
 }
 
 bool ScmServiceExists() {
-    const UniqueServiceHandle manager = OpenServiceManager();
-    if (!manager) return false;
-    const UniqueServiceHandle service = OpenNamedService(manager.get(), ServiceName);
-    return service || GetLastError() != ERROR_SERVICE_DOES_NOT_EXIST;
+    const TOpened opened = OpenWith(ServiceName, kManagerReadAccess, kServiceStatusAccess);
+    if (!opened.Manager) return false;
+    return opened.Service || opened.Error != ERROR_SERVICE_DOES_NOT_EXIST;
 }
 
-bool ScmStartService() {
-    const UniqueServiceHandle manager = OpenServiceManager();
-    if (!manager) return false;
-    const UniqueServiceHandle service = OpenNamedService(manager.get(), ServiceName);
-    return service && StartServiceW(service.get(), 0, nullptr);
+TScmResult ScmStartService() {
+    const TOpened opened = OpenWith(ServiceName, kManagerCommandAccess, kServiceCommandAccess);
+    if (!opened.Service) return {opened.Error};
+    if (!StartServiceW(opened.Service.get(), 0, nullptr)) return {GetLastError()};
+    return {};
 }
 
 bool ScmServiceRunning() {
-    const UniqueServiceHandle manager = OpenServiceManager();
-    if (!manager) return false;
-    const UniqueServiceHandle service = OpenNamedService(manager.get(), ServiceName);
-    return service && CurrentState(service.get()) == SERVICE_RUNNING;
+    const TOpened opened = OpenWith(ServiceName, kManagerReadAccess, kServiceStatusAccess);
+    return opened.Service && CurrentState(opened.Service.get()) == SERVICE_RUNNING;
 }
 
-bool ScmStopService() {
-    const UniqueServiceHandle manager = OpenServiceManager();
-    if (!manager) return false;
-    const UniqueServiceHandle service = OpenNamedService(manager.get(), ServiceName);
-    if (!service || CurrentState(service.get()) != SERVICE_RUNNING) return false;
+TScmResult ScmStopService() {
+    const TOpened opened = OpenWith(ServiceName, kManagerCommandAccess, kServiceCommandAccess);
+    if (!opened.Service) return {opened.Error};
+    const DWORD state = CurrentState(opened.Service.get());
+    if (state == 0) return {GetLastError()};
+    if (state != SERVICE_RUNNING) return {StopRefusal(state)};
     SERVICE_STATUS status{};
-    return ControlService(service.get(), SERVICE_CONTROL_STOP, &status) != FALSE;
+    if (!ControlService(opened.Service.get(), SERVICE_CONTROL_STOP, &status))
+        return {GetLastError()};
+    return {};
 }
 
 } // namespace stvx

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MessageTable.h"
+#include "platform/SystemErrorText.h"
 #include "process/Handles.h"
 #include "service/ServiceMode.h"
 
@@ -31,18 +32,6 @@ DWORD WINAPI DispatcherThread(LPVOID) {
     return 0;
 }
 
-std::wstring SystemText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::wstring result = n ? std::wstring(text, n) : L"Error " + std::to_wstring(error);
-    LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r'))
-        result.pop_back();
-    return result;
-}
-
 void Register(TStvxService& service, bool install, bool silent) {
     const DWORD error =
         install ? CreateServiceEntry(service.Settings) : DeleteServiceEntry(service.Settings.Name);
@@ -52,7 +41,7 @@ void Register(TStvxService& service, bool install, bool silent) {
                                                          : L"Service uninstalled successfully")
                                   : L"Service \"" + std::wstring(service.Settings.Name) +
                                         L"\" failed to " + (install ? L"install" : L"uninstall") +
-                                        L" with error: \"" + SystemText(error) + L"\"";
+                                        L" with error: \"" + SystemErrorText(error) + L"\"";
     MessageBoxW(nullptr, text.c_str(), ProductTitle,
                 MB_OK | (error == ERROR_SUCCESS ? MB_ICONINFORMATION : MB_ICONERROR));
 }

@@ -57,13 +57,15 @@ bool IsServiceCommandLine() {
     return IsServiceCommandLine(GetCommandLineW());
 }
 
-bool IsServiceAccount() {
-    std::wstring account = ServiceAccount(ServiceName);
-    if (account.empty()) return false;
+bool IsAccountOfUser(std::wstring_view account, std::wstring_view user) {
+    if (account.empty() || user.empty()) return false;
     // LocalSystem's processes run under the user name SYSTEM.
     if (SameTextIgnoreCase(account, L"LocalSystem")) account = L"SYSTEM";
-    const std::wstring user = CurrentUserName();
-    return !user.empty() && SameTextIgnoreCase(user, account);
+    return SameTextIgnoreCase(user, account);
+}
+
+bool IsServiceAccount() {
+    return IsAccountOfUser(ServiceAccount(ServiceName), CurrentUserName());
 }
 
 } // namespace stvx

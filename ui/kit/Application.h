@@ -51,13 +51,15 @@ class Application {
     void Restore();
     std::function<void()> OnMinimize;
 
-    // Reports an exception that escaped an event handler (a message box with the title).
-    // The application is the process's exception reporter (core/ExceptionReport.h) from its
-    // creation on, so every window procedure's exception ends here, the socket's included.
+    // Reports an exception that escaped an event handler: its text goes to OnException
+    // when set, else to a message box with the title. The application is the process's
+    // exception reporter (core/ExceptionReport.h) from its creation on, so every window
+    // procedure's exception ends here, the socket's included.
     void HandleException(const std::exception& e);
     // Reports an exception that is no std::exception.
     void HandleUnknownException();
-    // Tests replace the message box.
+    // Takes the reports in place of the message box: in service mode the log, where a box
+    // would wait unseen (service/ServiceReport.h); in tests, a collector.
     std::function<void(const std::wstring&)> OnException;
 
     void DestroyForms();

@@ -23,7 +23,9 @@ class MenuItem : public Component {
     // Appends an item of a derived kind that the owner form already holds (made with
     // Form::Add<T>(name, this, caption)); returns it.
     MenuItem* Append(MenuItem* item);
-    // Removes (and frees) child item `index`.
+    // Takes child item `index` out of this menu: it no longer shows, raises OnClick or
+    // answers its command. The item itself is not freed: like every component it belongs
+    // to its form until the form goes, so pointers to it stay valid.
     void Delete(int index);
     int Count() const { return static_cast<int>(items_.size()); }
     MenuItem* Item(int index) const { return items_.at(index); }

@@ -6,27 +6,11 @@
 #include "ui/dialogs/uOptions.h"
 #include "core/MessageTable.h"
 #include "core/uTypes.h"
+#include "platform/ProgramPath.h"
 
 namespace stvx {
 
 TfrmStavrix* frmStavrix = nullptr;
-
-namespace {
-
-std::wstring ExecutableFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
-} // namespace
 
 void TfrmStavrix::FormCreate() {
     FServiceMode = false;

@@ -8,6 +8,7 @@
 
 #include "core/MessageTable.h"
 #include "platform/ServiceControl.h"
+#include "platform/SystemErrorText.h"
 #include "tests/fixtures/scm/ScmSupport.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/integration/service/MessageBoxReader.h"
@@ -15,6 +16,12 @@
 namespace {
 
 using svctest::ShownBox;
+
+// A failure's box: the command's message, then on a second line the system's words for
+// the error behind it (Wine words them its own way).
+std::wstring Failed(const wchar_t* message, DWORD reason) {
+    return std::wstring(message) + L"\n" + stvx::SystemErrorText(reason);
+}
 
 struct Enabling {
     bool install, uninstall, start, stop;
@@ -43,7 +50,7 @@ class FileMenu : public ::testing::Test {
         return svctest::RunReadingMessageBox(form_.Handle(), [&] { (form_.*command)(nullptr); });
     }
 
-    void ExpectBox(const ShownBox& box, const wchar_t* text, HICON icon) {
+    void ExpectBox(const ShownBox& box, const std::wstring& text, HICON icon) {
         EXPECT_TRUE(box.shown) << text;
         EXPECT_EQ(box.text, text);
         EXPECT_EQ(box.caption, L"Stavrix");
@@ -81,6 +88,32 @@ TEST_F(FileMenu, EnablesTheItemsFromTheServiceStateEachTimeItOpens) {
     EXPECT_TRUE(form_.menuExit->Enabled());
 }
 
+// Without administrative rights the menu still shows the service as it is, and every
+// command says that it was refused, and why; the service stays as it was.
+TEST_F(FileMenu, AUserWithoutAdministrativeRightsSeesTheStateAndIsToldWhyCommandsFail) {
+    scm::LimitedRights user;
+    ExpectEnabling(Open(), {true, false, false, false});
+    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick),
+              Failed(L"Install Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    EXPECT_FALSE(scm::Exists());
+
+    InstallStandIn(L"running");
+    ExpectEnabling(Open(), {false, true, true, false});
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick),
+              Failed(L"Start Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Uninstall Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+
+    ASSERT_TRUE(scm::Start());
+    ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 20000));
+    ExpectEnabling(Open(), {false, true, false, true});
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    EXPECT_EQ(scm::State(), DWORD(SERVICE_RUNNING));
+}
+
 TEST_F(FileMenu, APendingServiceCanBeUninstalledButNotStartedOrStopped) {
     InstallStandIn(L"pending");
     // Wine's manager may hold the start request until the service has left the pending
@@ -88,9 +121,11 @@ TEST_F(FileMenu, APendingServiceCanBeUninstalledButNotStartedOrStopped) {
     std::thread starter([] { scm::Start(); });
     ASSERT_TRUE(scm::WaitForState(SERVICE_START_PENDING, 20000));
     ExpectEnabling(Open(), {false, true, true, false});
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick),
+              Failed(L"Start Service Failed!", ERROR_SERVICE_ALREADY_RUNNING),
               svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_SERVICE_CANNOT_ACCEPT_CTRL),
               svctest::WarningIcon());
     scm::ReleasePending();
     ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
@@ -110,8 +145,8 @@ TEST_F(FileMenu, InstallRegistersTheProgramAsTheService) {
     EXPECT_EQ(config.displayName, L"Stavrix");
     EXPECT_EQ(scm::State(), DWORD(SERVICE_STOPPED)) << "installing does not start it";
 
-    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick), L"Install Service Failed!",
-              svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick),
+              Failed(L"Install Service Failed!", ERROR_SERVICE_EXISTS), svctest::WarningIcon());
 }
 
 TEST_F(FileMenu, StartAndStopSayHowTheyWent) {
@@ -119,14 +154,15 @@ TEST_F(FileMenu, StartAndStopSayHowTheyWent) {
     ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Successful!",
               svctest::InformationIcon());
     ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 20000));
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick),
+              Failed(L"Start Service Failed!", ERROR_SERVICE_ALREADY_RUNNING),
               svctest::WarningIcon());
     ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Successful!",
               svctest::InformationIcon());
     ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
     // Not running: no request is sent.
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Failed!",
-              svctest::WarningIcon());
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_SERVICE_NOT_ACTIVE), svctest::WarningIcon());
 }
 
 TEST_F(FileMenu, UninstallStopsARunningServiceFirst) {
@@ -134,13 +170,15 @@ TEST_F(FileMenu, UninstallStopsARunningServiceFirst) {
     ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Successful!",
               svctest::InformationIcon());
     EXPECT_TRUE(scm::WaitUntilGone(20000));
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Uninstall Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST),
               svctest::WarningIcon());
 }
 
 TEST_F(FileMenu, UninstallKeepsAServiceThatRefusesToStop) {
     StartStandIn(L"stubborn", SERVICE_RUNNING);
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Stop Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_INVALID_SERVICE_CONTROL),
               svctest::WarningIcon());
     EXPECT_TRUE(scm::Exists());
 }
@@ -153,9 +191,11 @@ TEST_F(FileMenu, TheRunningServiceSaysNothingWhenItStopsOrGoes) {
     EXPECT_FALSE(Run(&stvx::TfrmStavrix::menuUninstallServiceClick).shown);
     EXPECT_TRUE(scm::WaitUntilGone(20000));
     // Failures are still told.
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Uninstall Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST),
               svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Failed!",
+    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST),
               svctest::WarningIcon());
 }
 

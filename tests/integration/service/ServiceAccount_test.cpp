@@ -39,6 +39,10 @@ TEST_F(ServiceAccount, TheConfiguredUserIsTheService) {
     ASSERT_FALSE(user_.empty());
     InstallFor(user_);
     EXPECT_TRUE(stvx::IsServiceAccount());
+    {
+        scm::LimitedRights noAdministrator;
+        EXPECT_TRUE(stvx::IsServiceAccount()) << "the configuration is read with query rights";
+    }
 
     std::wstring upper = user_;
     for (wchar_t& c : upper)
@@ -53,6 +57,38 @@ TEST_F(ServiceAccount, AnAccountWithADomainNeverEqualsTheBareUserName) {
         InstallFor(account);
         EXPECT_FALSE(stvx::IsServiceAccount()) << account;
     }
+}
+
+// The comparison itself, with the names given: the account as the manager stores it, the
+// user as GetUserNameW gives it.
+TEST(AccountOfUser, TheWholeNamesEqualWithCaseIgnoredAndLocalSystemRunsAsSYSTEM) {
+    struct Case {
+        const wchar_t* account;
+        const wchar_t* user;
+        bool same;
+    };
+    const Case cases[] = {
+        {L"LocalSystem", L"SYSTEM", true},
+        {L"localsystem", L"system", true},
+        {L"LOCALSYSTEM", L"System", true},
+        {L"SYSTEM", L"SYSTEM", true},
+        {L"LocalSystem", L"LocalSystem", false}, // the account stands for SYSTEM
+        {L"LocalSystem", L"alice", false},
+        {L"alice", L"alice", true},
+        {L"Alice", L"aLICE", true},
+        {L"J\u00F6rg", L"J\u00D6RG", true}, // case beyond ASCII, as the locale folds it
+        {L"alice", L"alicia", false},
+        {L"alice", L"alic", false},
+        {L".\\alice", L"alice", false},
+        {L"WORKGROUP\\alice", L"alice", false},
+        {L"", L"SYSTEM", false},
+        {L"alice", L"", false},
+        {L"", L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stvx::IsAccountOfUser(c.account, c.user), c.same)
+            << "account " << testing::PrintToString(std::wstring(c.account)) << ", user "
+            << testing::PrintToString(std::wstring(c.user));
 }
 
 } // namespace
