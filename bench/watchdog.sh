@@ -70,9 +70,13 @@ if [ -n "$BASELINE" ]; then
         echo "$commit" >"$BASE_BUILD/commit"
     fi
     cp "$ROOT"/bench/process/* "$BASE_BUILD/src/bench/process/"
-    say "building the baseline"
+    # miss_bench needs the machine layer of later commits: built only for the pass
+    # scenario, so that the other scenarios measure older commits too.
+    base_targets=(stvx)
+    [[ " $SCENARIOS " == *" pass "* ]] && base_targets+=(miss_bench)
+    say "building the baseline (${base_targets[*]})"
     (BUILD_DIR="$BASE_BUILD/build" && source "$BASE_BUILD/src/scripts/common.sh" &&
-        build stvx miss_bench >/dev/null)
+        build "${base_targets[@]}" >/dev/null)
 fi
 
 # Wine of its own, apart from the tests' prefix (BENCH_PREFIX names another, so that two

@@ -4,7 +4,9 @@
 
 namespace stvx {
 
-TModulePathCache::TModulePathCache(TReader Reader) : FReader(Reader ? Reader : &ReadModulePath) {}
+TModulePathCache::TModulePathCache(TReader Reader, TIdentityReader Identity)
+    : FReader(Reader ? Reader : &ReadModulePath),
+      FIdentityReader(Identity ? Identity : &ReadFileIdentity) {}
 
 std::vector<std::optional<std::wstring>>
 TModulePathCache::PathsOf(const std::vector<TProcessRecord>& Answer) {
@@ -32,6 +34,19 @@ TModulePathCache::PathsOf(const std::vector<TProcessRecord>& Answer) {
     }
     FKnown = std::move(known);
     return paths;
+}
+
+std::optional<TFileIdentity> TModulePathCache::IdentityOf(const TProcessRecord& Process,
+                                                          const std::wstring& Path) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    const auto known = FKnown.find(Process.ProcessID);
+    if (known == FKnown.end() || known->second.CreateTime != Process.CreateTime)
+        return FIdentityReader(Path);
+    if (!known->second.IdentityRead) {
+        known->second.Identity = FIdentityReader(Path);
+        known->second.IdentityRead = true;
+    }
+    return known->second.Identity;
 }
 
 } // namespace stvx

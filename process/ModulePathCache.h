@@ -1,7 +1,8 @@
-// The executable paths of the running processes, kept from one snapshot to the next. A
-// process's executable never changes while it lives, so a path read once serves every
-// later snapshot that lists the same process; a check pass in which no process started
-// or ended then opens no process at all.
+// The executable paths of the running processes, and the identities of those files,
+// kept from one snapshot to the next. A process's executable never changes while it
+// lives, so a path or an identity read once serves every later snapshot that lists the
+// same process; a check pass in which no process started or ended then opens none of
+// their files and reads no path.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "process/FileIdentity.h"
 #include "process/NativeQuery.h"
 
 namespace stvx {
@@ -27,7 +29,11 @@ class TModulePathCache {
     // How a path is read: ReadModulePath's shape (raw path, "\??\" kept).
     using TReader = bool (*)(DWORD ProcessID, std::wstring& Path);
 
-    explicit TModulePathCache(TReader Reader = nullptr); // null: ReadModulePath
+    // How a file's identity is read: ReadFileIdentity's shape.
+    using TIdentityReader = std::optional<TFileIdentity> (*)(const std::wstring& Path);
+
+    // Null readers: ReadModulePath and ReadFileIdentity.
+    explicit TModulePathCache(TReader Reader = nullptr, TIdentityReader Identity = nullptr);
 
     TModulePathCache(const TModulePathCache&) = delete;
     TModulePathCache& operator=(const TModulePathCache&) = delete;
@@ -37,13 +43,22 @@ class TModulePathCache {
     // only the processes of Answer are kept.
     std::vector<std::optional<std::wstring>> PathsOf(const std::vector<TProcessRecord>& Answer);
 
+    // The identity of the file Path of a process of the newest answer (same id and
+    // creation time): read at the first question, then kept, whatever it was, for as long
+    // as the process is kept. For any other process it is read now and not kept.
+    std::optional<TFileIdentity> IdentityOf(const TProcessRecord& Process,
+                                            const std::wstring& Path);
+
   private:
     struct TKnown {
         LONGLONG CreateTime;
         std::wstring Path;
+        bool IdentityRead = false;
+        std::optional<TFileIdentity> Identity;
     };
 
     TReader FReader;
+    TIdentityReader FIdentityReader;
     std::mutex FLock;
     std::unordered_map<DWORD, TKnown> FKnown;
 };

@@ -47,7 +47,7 @@ bool TProcessList::LoadByNtQuery() {
     }
     const auto paths = FPaths->PathsOf(*records);
     for (size_t i = 0; i < records->size(); ++i)
-        if (paths[i]) Append((*records)[i].ProcessID, *paths[i]);
+        if (paths[i]) Append((*records)[i].ProcessID, *paths[i], (*records)[i].CreateTime);
     return true;
 }
 
@@ -62,8 +62,8 @@ void TProcessList::AddProcess(DWORD ProcessID) {
     if (ReadModulePath(ProcessID, path)) Append(ProcessID, std::move(path));
 }
 
-void TProcessList::Append(DWORD ProcessID, std::wstring ModulePath) {
-    FList.push_back({ProcessID, DropNtPrefix(std::move(ModulePath)), Count()});
+void TProcessList::Append(DWORD ProcessID, std::wstring ModulePath, LONGLONG CreateTime) {
+    FList.push_back({ProcessID, DropNtPrefix(std::move(ModulePath)), Count(), CreateTime});
 }
 
 void TProcessList::Sort() {
@@ -94,7 +94,7 @@ int TProcessList::IndexOfSameFile(const std::wstring& Path) const {
     }
     const std::wstring upper = UpperCasePath(Path);
     // A sought file that cannot be opened is the same as no other file.
-    const std::optional<TFileIdentity> sought = ReadFileIdentity(Path);
+    const std::optional<TFileIdentity>& sought = SoughtIdentity(upper, Path);
     for (int i = 0; i < Count(); ++i) {
         if (FScan[i].UpperPath == upper) return i;
         if (sought && IdentityOf(i) == sought) return i;
@@ -105,21 +105,41 @@ int TProcessList::IndexOfSameFile(const std::wstring& Path) const {
 const std::optional<TFileIdentity>& TProcessList::IdentityOf(int Index) const {
     TScanEntry& scan = FScan[Index];
     if (!scan.IdentityRead) {
-        scan.Identity = ReadFileIdentity(FList[Index].ImagePath);
+        const TProcessEntry& entry = FList[Index];
+        scan.Identity =
+            FPaths ? FPaths->IdentityOf({entry.ProcessID, entry.CreateTime}, entry.ImagePath)
+                   : ReadFileIdentity(entry.ImagePath);
         scan.IdentityRead = true;
     }
     return scan.Identity;
+}
+
+const std::optional<TFileIdentity>& TProcessList::SoughtIdentity(const std::wstring& UpperPath,
+                                                                 const std::wstring& Path) const {
+    const auto known = FSought.find(UpperPath);
+    if (known != FSought.end()) return known->second;
+    return FSought.emplace(UpperPath, ReadFileIdentity(Path)).first->second;
 }
 
 void TProcessList::Terminate(int Index) const {
     TerminateWithDebugPrivilege(GetItem(Index).ProcessID);
 }
 
+// The check pass restores every running server's mask each pass, for the case that
+// someone else changed it. Reading needs only the limited query right and leaves the
+// process's threads alone, where a write touches each of them; so the mask is written
+// only when it differs.
 void TProcessList::SetAffinity(int Index, DWORD Mask) const {
-    const UniqueKernelHandle process =
-        OpenProcessHandle(PROCESS_SET_INFORMATION, GetItem(Index).ProcessID);
+    const DWORD id = GetItem(Index).ProcessID;
+    UniqueKernelHandle process =
+        OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_SET_INFORMATION, id);
+    // A process that refuses the query may still allow the write alone.
+    if (!process) process = OpenProcessHandle(PROCESS_SET_INFORMATION, id);
+    if (!process) return;
+    DWORD_PTR current = 0, system = 0;
+    if (GetProcessAffinityMask(process.get(), &current, &system) && current == Mask) return;
     // A refused mask is silent; the check pass re-applies it every pass.
-    if (process) SetProcessAffinityMask(process.get(), Mask);
+    SetProcessAffinityMask(process.get(), Mask);
 }
 
 } // namespace stvx

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "process/FileIdentity.h"
@@ -19,8 +20,9 @@ class TModulePathCache;
 
 struct TProcessEntry {
     DWORD ProcessID = 0;
-    std::wstring ImagePath; // module path, at most 259 characters, without "\??\"
-    int32_t SortIndex = 0;  // one slot of the sort permutation
+    std::wstring ImagePath;  // module path, at most 259 characters, without "\??\"
+    int32_t SortIndex = 0;   // one slot of the sort permutation
+    LONGLONG CreateTime = 0; // from the native query; with the id it names the process
 };
 
 // How a snapshot is loaded: native query with PsAPI as fallback, native only, PsAPI only
@@ -35,13 +37,15 @@ constexpr TProcessListMode pmPsApi = 2;
 // left out silently. Entries keep the order in which they were added; the sorted order
 // lives in their SortIndex slots. GetItem throws std::out_of_range for a bad index;
 // Terminate and SetAffinity fail silently (the process may have ended meanwhile).
-// IndexOfPath keeps what it learns of the listed files for the snapshot's life: a file
-// replaced meanwhile is seen as it was at its first look.
+// IndexOfPath keeps what it learns of the listed and the sought files for the snapshot's
+// life (a file replaced meanwhile is seen as it was at its first look); with a path cache
+// it keeps the listed files' identities as long as their processes live.
 class TProcessList {
   public:
     // Paths, when given, serves the paths of processes that an earlier snapshot taken
     // with it has read (native query only; it must outlive the constructor call). Without
-    // it every listed process is opened and read.
+    // it every listed process is opened and read, and each listed file that a lookup
+    // needs is read once per snapshot.
     explicit TProcessList(TProcessListMode Mode = pmAuto,
                           NtQuerySystemInformationFn Query = NtQuerySystemInformationProc(),
                           TModulePathCache* Paths = nullptr);
@@ -59,6 +63,7 @@ class TProcessList {
     void Clear() {
         FList.clear();
         FScan.clear();
+        FSought.clear();
     }
     void LoadAuto();
     // False, with the list empty, when there is no entry point or the query failed.
@@ -67,8 +72,9 @@ class TProcessList {
 
     // List position of a process whose executable is the file Path, or -1: a binary
     // search by path ignoring case, then, when it misses, the first entry in list order
-    // that SamePath holds for. That scan opens the file Path once, and each listed file
-    // at most once per snapshot; a file Path that cannot be opened opens none.
+    // that SamePath holds for. That scan opens the file Path once per snapshot, and each
+    // listed file at most once per snapshot (once per process with a path cache); a file
+    // Path that cannot be opened opens none.
     int IndexOfPath(const std::wstring& Path) const;
 
     // EnableDebugPrivilege, then terminates the process of entry Index with exit code 0.
@@ -84,16 +90,20 @@ class TProcessList {
     };
 
     void AddProcess(DWORD ProcessID);
-    void Append(DWORD ProcessID, std::wstring ModulePath);
+    void Append(DWORD ProcessID, std::wstring ModulePath, LONGLONG CreateTime = 0);
     void Sort();
     int IndexOfSameFile(const std::wstring& Path) const;
     const std::optional<TFileIdentity>& IdentityOf(int Index) const;
+    const std::optional<TFileIdentity>& SoughtIdentity(const std::wstring& UpperPath,
+                                                       const std::wstring& Path) const;
 
     NtQuerySystemInformationFn FQuery;
     TModulePathCache* FPaths = nullptr;
     std::vector<TProcessEntry> FList;
     // Parallel to FList once a lookup has missed; filled lazily, emptied with FList.
     mutable std::vector<TScanEntry> FScan;
+    // The sought files' identities by upper-cased path, read at their first lookup.
+    mutable std::unordered_map<std::wstring, std::optional<TFileIdentity>> FSought;
 };
 
 // The snapshot's order of paths: CompareStringW in the user's locale, ignoring case;

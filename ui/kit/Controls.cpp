@@ -223,6 +223,8 @@ StatusBar::StatusBar(Form* owner, std::wstring name, HWND parent)
 }
 
 void StatusBar::SetSimpleText(const std::wstring& text) {
+    // The same text again would only repaint the bar.
+    if (text == simpleText_) return;
     simpleText_ = text;
     SendMessageW(hwnd_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }

@@ -26,12 +26,8 @@ void ListView::AddColumn(const std::wstring& caption, int width) {
     col.pszText = text.data();
     col.cx = width;
     col.iSubItem = ColumnCount();
-    SendMessageW(hwnd_, LVM_INSERTCOLUMNW, col.iSubItem, reinterpret_cast<LPARAM>(&col));
-}
-
-int ListView::ColumnCount() const {
-    HWND header = ListView_GetHeader(hwnd_);
-    return header ? Header_GetItemCount(header) : 0;
+    if (SendMessageW(hwnd_, LVM_INSERTCOLUMNW, col.iSubItem, reinterpret_cast<LPARAM>(&col)) >= 0)
+        ++columns_;
 }
 
 std::wstring ListView::ColumnCaption(int index) const {
@@ -60,10 +56,6 @@ void ListView::SetColumnWidth(int index, int width) {
     ListView_SetColumnWidth(hwnd_, index, width);
 }
 
-int ListView::RowCount() const {
-    return ListView_GetItemCount(hwnd_);
-}
-
 int ListView::AddRow(const std::wstring& caption) {
     const int index = RowCount();
     InsertRow(index, caption);
@@ -76,15 +68,19 @@ void ListView::InsertRow(int index, const std::wstring& caption) {
     item.iItem = index;
     std::wstring text = caption;
     item.pszText = text.data();
-    SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    // The control puts a row asked for past the end at the end: the index it answers.
+    const auto inserted =
+        static_cast<int>(SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    if (inserted >= 0) shown_.Insert(inserted, columns_, caption);
 }
 
 void ListView::DeleteRow(int index) {
-    ListView_DeleteItem(hwnd_, index);
+    if (ListView_DeleteItem(hwnd_, index)) shown_.Erase(index);
 }
 
 void ListView::ClearRows() {
     ListView_DeleteAllItems(hwnd_);
+    shown_.Clear();
 }
 
 void ListView::EndUpdate() {
@@ -93,6 +89,7 @@ void ListView::EndUpdate() {
 }
 
 std::wstring ListView::Cell(int row, int column) const {
+    if (const std::wstring* shown = shown_.Find(row, column)) return *shown;
     std::wstring text(1024, L'\0');
     LVITEMW item = {};
     item.iSubItem = column;
@@ -100,15 +97,20 @@ std::wstring ListView::Cell(int row, int column) const {
     item.cchTextMax = static_cast<int>(text.size());
     const LRESULT n = SendMessageW(hwnd_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
     text.resize(n);
+    shown_.Set(row, column, text);
     return text;
 }
 
 void ListView::SetCell(int row, int column, const std::wstring& text) {
+    if (const std::wstring* shown = shown_.Find(row, column); shown && *shown == text) return;
     LVITEMW item = {};
     item.iSubItem = column;
     std::wstring copy = text;
     item.pszText = copy.data();
-    SendMessageW(hwnd_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    if (SendMessageW(hwnd_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)))
+        shown_.Set(row, column, text);
+    else
+        shown_.Forget(row, column);
 }
 
 int ListView::ItemIndex() const {
@@ -144,6 +146,12 @@ void ListView::Notify(NMHDR* hdr, LRESULT&) {
         const bool selectionChanged = (change->uChanged & LVIF_STATE) &&
                                       ((change->uOldState ^ change->uNewState) & LVIS_SELECTED);
         if (selectionChanged && OnSelectItem) OnSelectItem(this);
+        break;
+    }
+    case LVN_ENDLABELEDITW: {
+        // The control takes an edited caption only when told to: asked again next time.
+        const auto* edit = reinterpret_cast<NMLVDISPINFOW*>(hdr);
+        shown_.Forget(edit->item.iItem, 0);
         break;
     }
     case NM_RCLICK:

@@ -1,5 +1,7 @@
 // A report-style list view: columns, rows of texts, multi-selection. Rows are addressed
-// by index only; what a row means is its owner's business.
+// by index only; what a row means is its owner's business. Columns, rows and texts go
+// through this object only: it keeps the shown texts and the counts on its side, so that
+// reading them sends the control nothing and writing a cell's own text again neither.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "ui/kit/Controls.h"
+#include "ui/kit/ShownTexts.h"
 #include "ui/kit/Subclass.h"
 
 namespace kit {
@@ -24,14 +27,14 @@ class ListView : public Control {
 
     // Columns
     void AddColumn(const std::wstring& caption, int width);
-    int ColumnCount() const;
+    int ColumnCount() const { return columns_; }
     std::wstring ColumnCaption(int index) const;
     void SetColumnCaption(int index, const std::wstring& caption);
     int ColumnWidth(int index) const;
     void SetColumnWidth(int index, int width);
 
     // Rows; column 0 is the item's caption, column k its sub-item k - 1.
-    int RowCount() const;
+    int RowCount() const { return shown_.Rows(); }
     int AddRow(const std::wstring& caption);
     void InsertRow(int index, const std::wstring& caption);
     void DeleteRow(int index);
@@ -40,6 +43,7 @@ class ListView : public Control {
     void BeginUpdate() { SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0); }
     void EndUpdate();
     std::wstring Cell(int row, int column) const;
+    // Sends the text only when it differs from the one the cell shows.
     void SetCell(int row, int column, const std::wstring& text);
 
     // Selection: the current row is the selected row with the lowest index, or -1.
@@ -81,6 +85,9 @@ class ListView : public Control {
     void EndDrag();
 
     PopupMenu* popup_ = nullptr;
+    int columns_ = 0;
+    // Filled as cells are written or read; a cell read once is not asked again.
+    mutable ShownTexts shown_;
     struct DragState {
         bool pending = false; // armed by BeginDrag, waiting for the threshold
         bool active = false;

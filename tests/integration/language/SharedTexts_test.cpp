@@ -13,6 +13,7 @@
 #include "core/ServerRows.h"
 #include "core/uTypes.h"
 #include "tests/integration/language/LanguageFixture.h"
+#include "tests/support/win/ListViewText.h"
 #include "ui/dialogs/uAbout.h"
 #include "ui/dialogs/uAddServer.h"
 #include "ui/dialogs/uEditTaskSchedule.h"
@@ -24,9 +25,11 @@ using namespace language;
 namespace {
 
 std::vector<std::wstring> RowCells(int row) {
-    kit::ListView* lv = Forms().lvServerList;
-    return {lv->Cell(row, stvx::colPriority), lv->Cell(row, stvx::colProcessStatus),
-            lv->Cell(row, stvx::colNetworkStatus)};
+    // Asked of the control: what the window shows, not the program's copy.
+    const HWND lv = Forms().lvServerList->Handle();
+    return {stvx::test::ControlCellText(lv, row, stvx::colPriority),
+            stvx::test::ControlCellText(lv, row, stvx::colProcessStatus),
+            stvx::test::ControlCellText(lv, row, stvx::colNetworkStatus)};
 }
 
 TEST_F(LanguageTest, OneEntryServesEveryComponentOfItsName) {

@@ -45,10 +45,9 @@ void FillList(std::initializer_list<int> selected) {
 std::wstring Rows() {
     std::wstring order;
     for (int i = 0; i < Form().lvServerList->RowCount(); ++i) {
-        order += Form().lvServerList->Cell(i, 0);
+        order += ShownCell(i, 0);
         // Every row still shows its own record's other texts.
-        EXPECT_EQ(Form().lvServerList->Cell(i, 3),
-                  L"C:\\srv\\" + Form().lvServerList->Cell(i, 0) + L"\\hlds.exe");
+        EXPECT_EQ(ShownCell(i, 3), L"C:\\srv\\" + ShownCell(i, 0) + L"\\hlds.exe");
     }
     return order;
 }

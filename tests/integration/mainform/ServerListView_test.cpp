@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <string>
 
 #include "core/ServerRows.h"
 
@@ -51,6 +53,76 @@ TEST(ServerListView, CurrentRowIsTheLowestSelected) {
     EXPECT_EQ(lv->SelCount(), 2);
     lv->SetCell(3, 9, L"7");
     EXPECT_EQ(lv->Cell(3, 9), L"7");
+    lv->ClearRows();
+}
+
+// Every cell of the program's copy against what the control shows.
+void ExpectCopyAsShown(const char* step) {
+    auto* lv = Form().lvServerList;
+    ASSERT_EQ(lv->RowCount(), stvx::test::ControlRowCount(lv->Handle())) << step;
+    for (int row = 0; row < lv->RowCount(); ++row)
+        for (int column = 0; column < kServerListColumnCount; ++column)
+            EXPECT_EQ(lv->Cell(row, column), mainform::ShownCell(row, column))
+                << step << " row " << row << " column " << column;
+}
+
+std::wstring Captions() {
+    auto* lv = Form().lvServerList;
+    std::wstring names;
+    for (int row = 0; row < lv->RowCount(); ++row)
+        names += mainform::ShownCell(row, 0);
+    return names;
+}
+
+// The copy of the shown texts follows rows that move, come and go; a cell written with
+// its own text again sends the control nothing, any other text shows at once.
+TEST(ServerListView, ShownTextsFollowEveryRowChangeAndUnchangedCellsAreNotWritten) {
+    auto* lv = Form().lvServerList;
+    lv->ClearRows();
+    auto addRow = [lv](int at, const wchar_t* name) {
+        lv->InsertRow(at, name);
+        const int row = at < lv->RowCount() ? at : lv->RowCount() - 1;
+        for (int column = 1; column < kServerListColumnCount; ++column)
+            lv->SetCell(row, column, std::wstring(name) + std::to_wstring(column));
+    };
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        addRow(lv->RowCount(), name);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const wchar_t* captions;
+    } steps[] = {
+        {"filled", [] {}, L"ABCD"},
+        {"moved down", [lv] { lv->MoveRow(0, 2); }, L"BCAD"},
+        {"moved up", [lv] { lv->MoveRow(3, 0); }, L"DBCA"},
+        {"deleted", [lv] { lv->DeleteRow(1); }, L"DCA"},
+        {"inserted", [&] { addRow(1, L"E"); }, L"DECA"},
+        {"inserted past the end", [&] { addRow(99, L"F"); }, L"DECAF"},
+        {"cell changed", [lv] { lv->SetCell(2, 9, L"7"); }, L"DECAF"},
+        {"cleared and refilled",
+         [&] {
+             lv->ClearRows();
+             addRow(0, L"G");
+             addRow(0, L"H");
+         },
+         L"HG"},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(Captions(), step.captions) << step.step;
+        ExpectCopyAsShown(step.step);
+    }
+
+    mainform::ReceivedMessages received(lv->Handle());
+    for (int row = 0; row < lv->RowCount(); ++row)
+        for (int column = 0; column < kServerListColumnCount; ++column)
+            lv->SetCell(row, column, lv->Cell(row, column));
+    EXPECT_EQ(lv->RowCount(), 2);
+    EXPECT_EQ(lv->ColumnCount(), kServerListColumnCount);
+    EXPECT_EQ(received.all, 0) << "texts and counts rewritten unchanged";
+    lv->SetCell(1, stvx::colProcessStatus, L"Lost (1/2)");
+    EXPECT_EQ(received.textWrites, 1);
+    EXPECT_EQ(mainform::ShownCell(1, stvx::colProcessStatus), L"Lost (1/2)");
     lv->ClearRows();
 }
 

@@ -162,6 +162,14 @@ TEST(ProcessSnapshot, TerminateAndSetAffinityActOnTheEntry) {
     const auto info = s.Ask();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->affinity, 1u);
+    // Someone else changes the mask: the next call puts it back.
+    {
+        const UniqueKernelHandle other = OpenProcessHandle(PROCESS_SET_INFORMATION, s.Pid());
+        ASSERT_TRUE(SetProcessAffinityMask(other.get(), OwnAffinity()));
+        ASSERT_EQ(s.Ask()->affinity, OwnAffinity());
+    }
+    list.SetAffinity(i, 1);
+    EXPECT_EQ(s.Ask()->affinity, 1u);
 
     list.Terminate(i);
     EXPECT_TRUE(s.Exited(kExitTimeoutMs));

@@ -120,4 +120,88 @@ TEST(ModulePathCache, SnapshotsOfTheNativeQueryShareIt) {
     EXPECT_EQ(reads, (std::vector<DWORD>{8, 12, 16, 8, 16}));
 }
 
+// The files as the identity reader sees them: every read is recorded; a file has the
+// identity given here, or none when not listed.
+std::map<std::wstring, TFileIdentity> identities;
+std::vector<std::wstring> identityReads;
+
+std::optional<TFileIdentity> FakeIdentity(const std::wstring& Path) {
+    identityReads.push_back(Path);
+    const auto it = identities.find(Path);
+    if (it == identities.end()) return std::nullopt;
+    return it->second;
+}
+
+// A file's identity is kept with its process: asked again for the same process it is not
+// read, whatever it was; a new process, or one the newest answer does not list, reads it.
+TEST(ModulePathCache, IdentitiesLiveAsLongAsTheirProcess) {
+    readable = {{8, L"C:\\a.exe"}, {12, L"C:\\b.exe"}};
+    reads.clear();
+    identities = {{L"C:\\a.exe#1", {1, 2, 3}}};
+    identityReads.clear();
+    TModulePathCache cache(&FakeRead, &FakeIdentity);
+    const struct {
+        const char* step;
+        std::vector<TProcessRecord> answer; // nothing: no new answer
+        TProcessRecord asked;
+        std::wstring path;
+        std::optional<TFileIdentity> identity;
+        bool read;
+    } steps[] = {
+        {"FirstQuestionReads", {{8, 100}, {12, 200}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
+        {"SameProcessKeepsIt", {}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
+        {"NextAnswerKeepsIt", {{12, 200}, {8, 100}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
+        {"NoIdentityIsKeptToo", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, true},
+        {"AgainNotRead", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, false},
+        {"OtherCreationTimeReads", {}, {8, 555}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
+        {"StillKeptForItsOwnProcess", {}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
+        {"GoneProcessIsDropped", {{12, 200}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
+        {"ReusedIdReads", {{8, 300}, {12, 200}}, {8, 300}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
+    };
+    for (const auto& s : steps) {
+        if (!s.answer.empty()) cache.PathsOf(s.answer);
+        const size_t before = identityReads.size();
+        EXPECT_EQ(cache.IdentityOf(s.asked, s.path), s.identity) << s.step;
+        EXPECT_EQ(identityReads.size() - before, s.read ? 1u : 0u) << s.step;
+    }
+}
+
+// The program's own file: it exists, so a lookup that misses by text compares identities.
+std::wstring OwnPath() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// A steady pass over a server that does not run reads no listed file of the pass before;
+// a listed file of the sought file's identity is still found by it.
+TEST(ModulePathCache, SnapshotsReadEachListedFileOncePerProcess) {
+    const std::optional<TFileIdentity> own = ReadFileIdentity(OwnPath());
+    ASSERT_TRUE(own);
+    readable = {{8, L"C:\\a.exe"}, {12, L"C:\\b.exe"}};
+    reads.clear();
+    identities = {{L"C:\\b.exe#2", *own}};
+    identityReads.clear();
+    TModulePathCache cache(&FakeRead, &FakeIdentity);
+    answer = {{8, 100}, {12, 200}};
+    const std::vector<std::wstring> all = {L"C:\\a.exe#1", L"C:\\b.exe#2"};
+    {
+        const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
+        EXPECT_EQ(pass.IndexOfPath(L"C:\\nowhere\\server.exe"), -1);
+        EXPECT_EQ(pass.IndexOfPath(OwnPath()), 1);
+        EXPECT_EQ(pass.IndexOfPath(OwnPath()), 1);
+        EXPECT_EQ(identityReads, all) << "a missing sought file compares no identity";
+    }
+    for (int steady = 0; steady < 2; ++steady) {
+        const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
+        EXPECT_EQ(pass.IndexOfPath(OwnPath()), 1);
+    }
+    EXPECT_EQ(identityReads, all) << "the next passes read none again";
+
+    answer = {{8, 100}, {12, 999}};
+    const TProcessList restarted(pmNtQuery, &AnswerQuery, &cache);
+    EXPECT_EQ(restarted.IndexOfPath(OwnPath()), -1) << "the new process has another file";
+    EXPECT_EQ(identityReads.back(), L"C:\\b.exe#3") << "the new process's file read";
+}
+
 } // namespace
