@@ -17,7 +17,7 @@
 # sources with this tree's bench/process, built under build/baseline), in the same run.
 #
 #   bench/watchdog.sh [--baseline COMMIT] [--servers N] [--seconds S] [--pass-size P]
-#                     [--scenarios "healthy stopped pass"]
+#                     [--scenarios "healthy stopped pass"] [--settle S]
 #
 # The figures go to build/bench-watchdog/results.txt as well.
 set -euo pipefail
@@ -26,6 +26,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 BASELINE=""
 SERVERS=64
 SECONDS_MEASURED=60
+# After the servers are up, their consoles (Wine's conhost.exe) keep the wineserver busy
+# for a while; measuring before that has settled mixes their start-up into the figures.
+SETTLE_SECONDS=40
 PASS_SIZE=256
 SCENARIOS="healthy stopped pass"
 while [ $# -gt 0 ]; do
@@ -35,6 +38,7 @@ while [ $# -gt 0 ]; do
     --seconds) SECONDS_MEASURED="$2"; shift 2 ;;
     --pass-size) PASS_SIZE="$2"; shift 2 ;;
     --scenarios) SCENARIOS="$2"; shift 2 ;;
+    --settle) SETTLE_SECONDS="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -184,7 +188,7 @@ healthy() { # label stvx.exe
     [ -n "$stvx" ] && [ -n "$ws" ] || { echo "stvx.exe or the wineserver not found" >&2; return 1; }
     n=$(wait_count 'hlds\.exe' "$SERVERS" "$UP_SECONDS")
     say "$1: $n of $SERVERS servers running; settling, then measuring ${SECONDS_MEASURED} s"
-    sleep 10
+    sleep "$SETTLE_SECONDS"
     local m
     read -r -a m <<<"$(measure "$stvx" "$ws")"
     n=$(prefix_pids 'hlds\.exe' | wc -l)
@@ -237,7 +241,7 @@ stopped() { # label stvx.exe
     ws=$(wineserver_pid)
     [ -n "$stvx" ] && [ -n "$ws" ] || { echo "stvx.exe or the wineserver not found" >&2; return 1; }
     say "$1: $n unlisted servers running; settling, then measuring ${SECONDS_MEASURED} s"
-    sleep 10
+    sleep "$SETTLE_SECONDS"
     local m
     read -r -a m <<<"$(measure "$stvx" "$ws")"
     record "$1 stopped: $SERVERS listed servers not running among $n others; stvx.exe ${m[0]} %" \
