@@ -1,6 +1,6 @@
 // The one move-only owner for every handle kind. Traits names the handle type (Handle),
 // what "no handle" is (invalid()) and how one is closed (close()); the Win32 traits live in
-// process/Handles.h. Copying is forbidden; moving leaves the source empty, and
+// win/Handles.h. Copying is forbidden; moving leaves the source empty, and
 // move-assignment closes what the target held. This header needs no system header, so
 // the platform-free core may hold handles of its own kinds too.
 #pragma once

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "net/HiddenWindow.h"
-#include "process/Handles.h"
+#include "win/SocketHandle.h"
 #include "net/WinsockSession.h"
 
 namespace stvx {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/AppDir.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/MessageTable.h"
-#include "platform/ProgramPath.h"
+#include "win/ProgramPath.h"
 
 namespace stvx {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "process/Handles.h"
+#include "win/ServiceHandle.h"
 
 namespace stvx {
 

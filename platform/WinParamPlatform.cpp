@@ -5,20 +5,11 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <climits>
 #include <cstring>
 
+#include "win/AnsiText.h"
+
 namespace stvx {
-
-namespace {
-
-// The conversion calls take int lengths; a parameter line is at most 512 characters, so
-// longer input is a caller's bug and converts to nothing rather than overflowing.
-bool FitsInt(size_t n) {
-    return n <= static_cast<size_t>(INT_MAX);
-}
-
-} // namespace
 
 std::wstring WinParamPlatform::LowerCase(std::wstring_view text) const {
     std::wstring s(text);
@@ -27,24 +18,11 @@ std::wstring WinParamPlatform::LowerCase(std::wstring_view text) const {
 }
 
 std::string WinParamPlatform::ToAnsi(std::wstring_view text) const {
-    if (text.empty() || !FitsInt(text.size())) return {};
-    const int len = static_cast<int>(text.size());
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), len, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return {};
-    std::string s(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), len, s.data(), bytes, nullptr, nullptr);
-    return s;
+    return NarrowAnsi(text);
 }
 
 std::wstring WinParamPlatform::FromAnsi(std::string_view text) const {
-    if (text.empty() || !FitsInt(text.size())) return {};
-    const int len = static_cast<int>(text.size());
-    const int chars = MultiByteToWideChar(CP_ACP, 0, text.data(), len, nullptr, 0);
-    if (chars <= 0) return {};
-    std::wstring s(static_cast<size_t>(chars), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), len, s.data(), chars);
-    return s;
+    return WidenAnsi(text);
 }
 
 std::string WinParamPlatform::LocalHostAddress() const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx {
 

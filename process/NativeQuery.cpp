@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx {
 

@@ -1,6 +1,6 @@
 #include "process/ProcessList.h"
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "process/ModulePath.h"
 #include "process/ModulePathCache.h"
 #include "process/Privilege.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "process/ConsoleWindowList.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "process/ModulePath.h"
 #include "process/Privilege.h"
 #include "process/SamePath.h"

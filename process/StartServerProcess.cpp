@@ -1,4 +1,4 @@
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "process/ProcessOps.h"
 
 namespace stvx {

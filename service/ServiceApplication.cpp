@@ -4,7 +4,7 @@
 
 #include "core/MessageTable.h"
 #include "platform/SystemErrorText.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "service/ServiceMode.h"
 
 namespace stvx {

@@ -3,7 +3,7 @@
 #include "core/AppDir.h"
 #include "core/Logger.h"
 #include "platform/LogFileWin.h"
-#include "platform/ProgramPath.h"
+#include "win/ProgramPath.h"
 
 namespace stvx {
 namespace {

@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "platform/ServiceControl.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx {
 

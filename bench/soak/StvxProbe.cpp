@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 using stvx::UniqueKernelHandle;
 

@@ -4,6 +4,7 @@
 
 #include "core/ExceptionReport.h"
 #include "ui/kit/Form.h"
+#include "win/AnsiText.h"
 
 namespace kit {
 
@@ -88,12 +89,7 @@ void Application::Restore() {
 }
 
 std::wstring WidenMessage(const char* text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (n <= 0) return L"";
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, w.data(), n);
-    w.resize(n - 1);
-    return w;
+    return stvx::WidenAnsi(text);
 }
 
 void Application::HandleException(const std::exception& e) {

@@ -1,8 +1,8 @@
 // The form layer's names for the GUI handle owners; the owner and the traits themselves
-// are the program's one set (process/Handles.h).
+// are the program's one set (win/Handles.h).
 #pragma once
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace kit {
 

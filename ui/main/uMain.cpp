@@ -6,7 +6,7 @@
 #include "ui/dialogs/uOptions.h"
 #include "core/MessageTable.h"
 #include "core/uTypes.h"
-#include "platform/ProgramPath.h"
+#include "win/ProgramPath.h"
 
 namespace stvx {
 

@@ -14,7 +14,7 @@
 #include "core/ServerListFile.h"
 #include "core/uTypes.h"
 #include "platform/ServerListFileWin.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "process/uProcess.h"
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"

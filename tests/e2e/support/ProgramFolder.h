@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "tests/support/win/TempFolder.h"
 
 namespace e2e {

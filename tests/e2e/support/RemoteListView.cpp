@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace e2e {
 

@@ -7,7 +7,7 @@
 #include "core/ServerListFile.h"
 #include "core/uTypes.h"
 #include "platform/ServerListFileWin.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "tests/e2e/support/ProgramFiles.h"
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/e2e/support/RemoteListView.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/MachineWin.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "tests/integration/process/ServerUnderTest.h"
 
 using namespace stvx;

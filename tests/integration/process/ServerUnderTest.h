@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "process/uProcess.h"
 
 namespace stvx::test {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppDir.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 
 namespace stvx::test {

@@ -8,7 +8,7 @@
 #include "core/AppDir.h"
 #include "core/LogFormat.h"
 #include "platform/LogFileWin.h"
-#include "platform/ProgramPath.h"
+#include "win/ProgramPath.h"
 #include "service/ServiceReport.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/integration/service/MessageBoxReader.h"

@@ -11,7 +11,7 @@
 #include "core/AppDir.h"
 #include "core/ServerListFile.h"
 #include "core/uTypes.h"
-#include "process/Handles.h"
+#include "win/Handles.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 
 namespace taskschedule {

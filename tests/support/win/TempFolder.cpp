@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "process/Handles.h"
+#include "win/Handles.h"
 
 namespace stvx::test {
 

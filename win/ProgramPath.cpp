@@ -1,4 +1,4 @@
-#include "platform/ProgramPath.h"
+#include "win/ProgramPath.h"
 
 #include <windows.h>
 

@@ -1,9 +1,10 @@
-// The Win32 handle kinds, each as traits for the one owner of core/UniqueHandle.h, with
-// the owner's name for each kind. This is the lowest Win32 layer: process/, net/,
-// platform/ and ui/ all take their owners from here.
+// The Win32 handle kinds of <windows.h>, each as traits for the one owner of
+// core/UniqueHandle.h, with the owner's name for each kind. process/, net/, platform/ and
+// ui/ all take their owners from here; sockets (win/SocketHandle.h) and service handles
+// (win/ServiceHandle.h) have headers of their own, so that only their users pull in
+// Windows Sockets and the service manager's library.
 #pragma once
 
-#include <winsock2.h>
 #include <windows.h>
 
 #include "core/UniqueHandle.h"
@@ -32,17 +33,6 @@ struct LibraryTraits {
     using Handle = HMODULE;
     static Handle invalid() { return nullptr; }
     static void close(Handle h) { FreeLibrary(h); }
-};
-// Closing a socket also ends any asynchronous notification of it.
-struct SocketTraits {
-    using Handle = SOCKET;
-    static Handle invalid() { return INVALID_SOCKET; }
-    static void close(Handle h) { closesocket(h); }
-};
-struct ServiceHandleTraits {
-    using Handle = SC_HANDLE;
-    static Handle invalid() { return nullptr; }
-    static void close(Handle h) { CloseServiceHandle(h); }
 };
 struct WindowTraits {
     using Handle = HWND;
@@ -74,8 +64,6 @@ using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
 using UniqueLibrary = UniqueHandle<LibraryTraits>;
-using UniqueSocket = UniqueHandle<SocketTraits>;
-using UniqueServiceHandle = UniqueHandle<ServiceHandleTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueIcon = UniqueHandle<IconTraits>;
