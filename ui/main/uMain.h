@@ -23,7 +23,7 @@
 #include "core/ServerListFile.h"
 #include "core/ServerListKeeping.h"
 #include "core/SettingsStore.h"
-#include "i18n/FormTexts.h"
+#include "ui/main/FormTexts.h"
 #include "ui/main/TntListViewEx.h"
 #include "ui/kit/TrayIcon.h"
 

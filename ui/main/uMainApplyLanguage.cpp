@@ -11,7 +11,7 @@
 #include "core/ServerRows.h"
 #include "core/Settings.h"
 #include "core/uTypes.h"
-#include "i18n/FormTexts.h"
+#include "ui/main/FormTexts.h"
 #include "ui/dialogs/uAbout.h"
 #include "ui/dialogs/uAddServer.h"
 #include "ui/dialogs/uEditTaskSchedule.h"

@@ -1,4 +1,4 @@
-#include "i18n/FormTexts.h"
+#include "ui/main/FormTexts.h"
 
 #include <algorithm>
 
