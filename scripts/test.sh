@@ -6,6 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing
 check_format
+say "checking the includes against the order of the folders"
+bash "$ROOT/scripts/check-includes.sh"
 build
 
 # Every outside input (datagrams, language texts, parameter lines, list files, task
