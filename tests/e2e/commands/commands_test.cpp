@@ -19,6 +19,7 @@
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 
+namespace stvx::test {
 namespace {
 
 // A check pass every 8 s or so: a new server is started by the second pass after it was
@@ -130,7 +131,7 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
 // A visible top-level window of the program, once it shows.
 HWND WaitForWindow(DWORD pid, const wchar_t* windowClass, const wchar_t* caption) {
     WindowSearch search{pid, windowClass, caption};
-    e2e::WaitFor(
+    WaitFor(
         [&] {
             EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr;
@@ -227,7 +228,7 @@ bool TypeInto(HWND edit, const std::wstring& text) {
             keys.push_back(input);
         }
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-    return e2e::WaitFor([&] { return TextOf(edit) == text; }, 10000);
+    return WaitFor([&] { return TextOf(edit) == text; }, 10000);
 }
 
 std::vector<stvx::TServerRecord> SavedRecords(const std::wstring& folder) {
@@ -263,7 +264,7 @@ class Commands : public ::testing::Test {
                                   {L"ProcessCheckTimes", L"1"},
                                   {L"EnableBoost", L"0"}})
             WritePrivateProfileStringW(L"STVX", key, value, ini.c_str());
-        program_ = std::make_unique<e2e::Process>(folder_.Exe(), folder_.Path());
+        program_ = std::make_unique<Process>(folder_.Exe(), folder_.Path());
         main_ = WaitForWindow(program_->Id(), L"TfrmStavrix.UnicodeClass", L"Stavrix v2.4");
         ASSERT_NE(main_, nullptr);
         EnumChildWindows(main_, FindListView, reinterpret_cast<LPARAM>(&list_));
@@ -282,7 +283,7 @@ class Commands : public ::testing::Test {
         for (const Server& s : servers_)
             client.Command(s.port, "exit", 500);
         for (const Server& s : servers_)
-            e2e::WaitFor([&] { return !stvx::IsProcessRunning(s.exe); }, 5000);
+            WaitFor([&] { return !stvx::IsProcessRunning(s.exe); }, 5000);
     }
 
     // Alpha and Bravo are listed; Charlie is ready to be added.
@@ -325,12 +326,12 @@ class Commands : public ::testing::Test {
     }
 
     bool WaitForCell(int row, int column, const std::wstring& text) {
-        return e2e::WaitFor([&] { return Cell(list_, row, column) == text; }, kWait);
+        return WaitFor([&] { return Cell(list_, row, column) == text; }, kWait);
     }
 
-    e2e::ProgramFolder folder_;
+    ProgramFolder folder_;
     std::vector<Server> servers_;
-    std::unique_ptr<e2e::Process> program_;
+    std::unique_ptr<Process> program_;
     HWND main_ = nullptr, list_ = nullptr;
 };
 
@@ -340,7 +341,7 @@ class Commands : public ::testing::Test {
 TEST_F(Commands, NewCloseAndDeleteAsAUserChoosesThem) {
     const Server &alpha = servers_[0], &charlie = servers_[2];
     for (const Server& s : {servers_[0], servers_[1]})
-        ASSERT_TRUE(e2e::WaitFor([&] { return stvx::IsProcessRunning(s.exe); }, kWait)) << s.exe;
+        ASSERT_TRUE(WaitFor([&] { return stvx::IsProcessRunning(s.exe); }, kWait)) << s.exe;
     ASSERT_EQ(RowCount(list_), 2);
 
     // New Server... on Alpha's row opens with Alpha as the template.
@@ -356,36 +357,36 @@ TEST_F(Commands, NewCloseAndDeleteAsAUserChoosesThem) {
     ASSERT_TRUE(TypeInto(exe, charlie.exe));
     ASSERT_TRUE(TypeInto(params, Params(charlie)));
     ClickWindow(ButtonCaptioned(dialog, L"&OK"));
-    ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindowVisible(dialog); }, kWait));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(dialog); }, kWait));
 
-    ASSERT_TRUE(e2e::WaitFor([&] { return RowCount(list_) == 3; }, kWait));
+    ASSERT_TRUE(WaitFor([&] { return RowCount(list_) == 3; }, kWait));
     const std::wstring row[] = {charlie.name, L"127.0.0.1", std::to_wstring(charlie.port),
                                 charlie.exe,  L"Normal",    L"-",
                                 L"-",         L"-",         L"-",
                                 L"-"};
     for (int column = 0; column < 10; ++column)
         EXPECT_EQ(Cell(list_, 2, column), row[column]) << column;
-    ASSERT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path()).size() == 3; }, kWait));
+    ASSERT_TRUE(WaitFor([&] { return SavedRecords(folder_.Path()).size() == 3; }, kWait));
     EXPECT_EQ(stvx::FieldText(SavedRecords(folder_.Path())[2].ServerName), charlie.name);
-    EXPECT_TRUE(e2e::WaitFor([&] { return stvx::IsProcessRunning(charlie.exe); }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return stvx::IsProcessRunning(charlie.exe); }, kWait));
 
     HWND box = ChooseOnRow(2, 'C');
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(BoxText(box), L"Are you sure to Close \"Charlie\"?");
     ClickButton(box, IDYES);
-    EXPECT_TRUE(e2e::WaitFor([&] { return !stvx::IsProcessRunning(charlie.exe); }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return !stvx::IsProcessRunning(charlie.exe); }, kWait));
     EXPECT_TRUE(WaitForCell(2, 5, L"Paused Monitor"));
     EXPECT_EQ(Cell(list_, 2, 6), L"Paused Monitor");
-    EXPECT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path())[2].Paused == 1; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return SavedRecords(folder_.Path())[2].Paused == 1; }, kWait));
 
     box = ChooseOnRow(0, 'D');
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(BoxText(box), L"Are you sure to Delete \"Alpha\"?");
     ClickButton(box, IDYES);
-    EXPECT_TRUE(e2e::WaitFor([&] { return RowCount(list_) == 2; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return RowCount(list_) == 2; }, kWait));
     EXPECT_EQ(Cell(list_, 0, 0), L"Bravo");
     EXPECT_EQ(Cell(list_, 1, 0), L"Charlie");
-    EXPECT_TRUE(e2e::WaitFor([&] { return SavedRecords(folder_.Path()).size() == 2; }, kWait));
+    EXPECT_TRUE(WaitFor([&] { return SavedRecords(folder_.Path()).size() == 2; }, kWait));
     EXPECT_EQ(stvx::FieldText(SavedRecords(folder_.Path())[0].ServerName), L"Bravo");
     // No longer watched, still running through a whole check cycle.
     Sleep(9000);
@@ -393,3 +394,4 @@ TEST_F(Commands, NewCloseAndDeleteAsAUserChoosesThem) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -13,6 +13,7 @@
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/fixtures/scm/ScmSupport.h"
 
+namespace stvx::test {
 namespace {
 
 std::string ReadBytes(const std::wstring& file) {
@@ -45,16 +46,16 @@ void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
         field[i] = text[i];
 }
 
-bool RunToEnd(const e2e::ProgramFolder& folder, const wchar_t* args) {
-    e2e::Process program(folder.Exe(), folder.Path(), args);
+bool RunToEnd(const ProgramFolder& folder, const wchar_t* args) {
+    Process program(folder.Exe(), folder.Path(), args);
     return program.WaitForExit(60000);
 }
 
 class ServiceRun : public ::testing::Test {
   protected:
     bool LogHas(const std::wstring& line, DWORD ms) {
-        return e2e::WaitFor(
-            [&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+        return WaitFor([&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; },
+                       ms);
     }
 
     // The service goes first, then the server it started, then the folder.
@@ -64,7 +65,7 @@ class ServiceRun : public ::testing::Test {
     }
 
     scm::Cleanup cleanup_;
-    e2e::ProgramFolder folder_;
+    ProgramFolder folder_;
     uint16_t port_ = 0;
 };
 
@@ -120,10 +121,10 @@ TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
 
     EXPECT_TRUE(LogHas(L"Alpha: Starting server", 30000));
     fakesrv::FakeClient client;
-    ASSERT_TRUE(e2e::WaitFor([&] { return client.Info(port).has_value(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return client.Info(port).has_value(); }, 30000));
     client.Command(port, "exit", 1000);
     EXPECT_TRUE(LogHas(L"Alpha: Restarting. Reason: Process lost", 30000));
-    ASSERT_TRUE(e2e::WaitFor([&] { return client.Info(port).has_value(); }, 30000))
+    ASSERT_TRUE(WaitFor([&] { return client.Info(port).has_value(); }, 30000))
         << "the server was started again";
 
     const std::string listBefore = ReadBytes(folder_.Path() + L"stvx.l24");
@@ -142,3 +143,4 @@ TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -7,14 +7,14 @@
 
 #include "tests/support/win/TempFolder.h"
 
-namespace e2e {
+namespace stvx::test {
 
 std::wstring ReadMonthLog(const std::wstring& folder) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     wchar_t name[32];
     swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
-    const std::string bytes = stvx::test::ReadBytes(folder + name);
+    const std::string bytes = ReadBytes(folder + name);
     std::wstring text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
@@ -28,4 +28,4 @@ int CountOf(const std::wstring& text, const std::wstring& part) {
     return count;
 }
 
-} // namespace e2e
+} // namespace stvx::test

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace e2e {
+namespace stvx::test {
 
 // The whole text of this month's log under `folder` (UTF-16LE after the byte-order
 // mark); empty when there is none yet.
@@ -12,4 +12,4 @@ std::wstring ReadMonthLog(const std::wstring& folder);
 // How often `part` occurs in `text`.
 int CountOf(const std::wstring& text, const std::wstring& part);
 
-} // namespace e2e
+} // namespace stvx::test

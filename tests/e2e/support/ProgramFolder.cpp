@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace e2e {
+namespace stvx::test {
 
 std::wstring HostPath(const char* unixPath) {
     std::wstring path = L"Z:";
@@ -79,4 +79,4 @@ int CountWindows(const wchar_t* windowClass, const wchar_t* caption) {
     return ctx.count;
 }
 
-} // namespace e2e
+} // namespace stvx::test

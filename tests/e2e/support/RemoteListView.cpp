@@ -4,7 +4,7 @@
 
 #include "process/Handles.h"
 
-namespace e2e {
+namespace stvx::test {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::wstring ListViewColumnCaption(HWND listView, int column) {
     return RemoteText(listView, LVM_GETCOLUMNW, column, request);
 }
 
-} // namespace e2e
+} // namespace stvx::test

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace e2e {
+namespace stvx::test {
 
 // The first descendant window of `parent` of that class, or null.
 HWND FindDescendant(HWND parent, const wchar_t* windowClass);
@@ -16,4 +16,4 @@ std::wstring ListViewCell(HWND listView, int row, int column);
 // The title of one column; empty when it cannot be read.
 std::wstring ListViewColumnCaption(HWND listView, int column);
 
-} // namespace e2e
+} // namespace stvx::test

@@ -14,6 +14,7 @@
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/support/win/TempFolder.h"
 
+namespace stvx::test {
 namespace {
 
 constexpr wchar_t kMainClass[] = L"TfrmStavrix.UnicodeClass";
@@ -50,7 +51,7 @@ class Tasks : public ::testing::Test {
         list.Add(std::move(r));
         stvx::TWinListFileSystem fs;
         ASSERT_TRUE(stvx::SaveServerList(list, fs, folder_.Path(), stvx::ServerListFile));
-        program_ = std::make_unique<e2e::Process>(folder_.Exe(), folder_.Path());
+        program_ = std::make_unique<Process>(folder_.Exe(), folder_.Path());
     }
 
     void TearDown() override {
@@ -71,13 +72,13 @@ class Tasks : public ::testing::Test {
     }
 
     bool LogHas(const std::wstring& line, DWORD ms) {
-        return e2e::WaitFor(
-            [&] { return e2e::ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+        return WaitFor(
+            [&] { return ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
     }
 
     fakesrv::FakeServer server_;
-    e2e::ProgramFolder folder_;
-    std::unique_ptr<e2e::Process> program_;
+    ProgramFolder folder_;
+    std::unique_ptr<Process> program_;
 };
 
 TEST_F(Tasks, PassedOnceStopEntryStopsAndPausesTheServerAtStart) {
@@ -92,18 +93,17 @@ TEST_F(Tasks, PassedOnceStopEntryStopsAndPausesTheServerAtStart) {
 
     HWND main = FindWindowW(kMainClass, kMainCaption);
     ASSERT_NE(main, nullptr);
-    HWND list = e2e::FindDescendant(main, L"SysListView32");
+    HWND list = FindDescendant(main, L"SysListView32");
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(
-        e2e::WaitFor([&] { return e2e::ListViewCell(list, 0, 5) == L"Paused Monitor"; }, 10000))
-        << e2e::ListViewCell(list, 0, 5);
-    EXPECT_EQ(e2e::ListViewCell(list, 0, 6), L"Paused Monitor");
+    EXPECT_TRUE(WaitFor([&] { return ListViewCell(list, 0, 5) == L"Paused Monitor"; }, 10000))
+        << ListViewCell(list, 0, 5);
+    EXPECT_EQ(ListViewCell(list, 0, 6), L"Paused Monitor");
 
     // The entry disabled and the server paused, both in the saved list.
     std::string saved;
-    EXPECT_TRUE(e2e::WaitFor(
+    EXPECT_TRUE(WaitFor(
         [&] {
-            saved = stvx::test::ReadBytes(folder_.Path() + stvx::ServerListFile);
+            saved = ReadBytes(folder_.Path() + stvx::ServerListFile);
             return saved.size() == sizeof(stvx::TServerRecord) && saved[kTaskBlock] == 0 &&
                    saved[kPaused] == 1;
         },
@@ -127,7 +127,7 @@ TEST_F(Tasks, DailyRestartEntryRestartsTheRunningServerOnceInItsMinute) {
     ASSERT_TRUE(LogHas(line, 90000));
     EXPECT_TRUE(server_.WaitExit(10000));
     DWORD secondPid = 0;
-    ASSERT_TRUE(e2e::WaitFor(
+    ASSERT_TRUE(WaitFor(
         [&] {
             const auto info = server_.Client().Info(server_.Port(), 500);
             secondPid = info ? info->pid : 0;
@@ -135,17 +135,18 @@ TEST_F(Tasks, DailyRestartEntryRestartsTheRunningServerOnceInItsMinute) {
         },
         20000));
 
-    e2e::WaitFor(
+    WaitFor(
         [&] {
             SYSTEMTIME t;
             GetLocalTime(&t);
             return t.wHour * 60 + t.wMinute != due || t.wSecond >= 10;
         },
         70000);
-    EXPECT_EQ(e2e::CountOf(e2e::ReadMonthLog(folder_.Path()), line), 1);
+    EXPECT_EQ(CountOf(ReadMonthLog(folder_.Path()), line), 1);
     const auto info = server_.Info();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pid, secondPid);
 }
 
 } // namespace
+} // namespace stvx::test

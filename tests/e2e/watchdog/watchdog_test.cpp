@@ -15,6 +15,7 @@
 #include "platform/ServerListFileWin.h"
 #include "core/uTypes.h"
 
+namespace stvx::test {
 namespace {
 
 struct ServerSpec {
@@ -67,7 +68,7 @@ class Watchdog : public ::testing::Test {
         }
         WriteServerList(folder_.Path(), servers_);
         WriteSettings(folder_.Path());
-        program_ = std::make_unique<e2e::Process>(folder_.Exe(), folder_.Path());
+        program_ = std::make_unique<Process>(folder_.Exe(), folder_.Path());
     }
 
     void TearDown() override {
@@ -86,18 +87,18 @@ class Watchdog : public ::testing::Test {
     }
 
     bool LogHas(const std::wstring& line, DWORD ms) {
-        return e2e::WaitFor(
-            [&] { return e2e::ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+        return WaitFor(
+            [&] { return ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
     }
 
-    e2e::ProgramFolder folder_;
+    ProgramFolder folder_;
     std::vector<ServerSpec> servers_ = {
         {L"Alpha", L"-fakeproto source"},
         {L"Bravo", L"-fakeproto goldsrc47 -fakesilent"},
         {L"Charlie", L"-fakeproto source -fakefatal Boom"},
         {L"Delta", L"-fakeproto source -fakechallenge"},
     };
-    std::unique_ptr<e2e::Process> program_;
+    std::unique_ptr<Process> program_;
 };
 
 TEST_F(Watchdog, StartsServersAndRestartsTheFailingOnes) {
@@ -112,9 +113,10 @@ TEST_F(Watchdog, StartsServersAndRestartsTheFailingOnes) {
     EXPECT_TRUE(LogHas(L"Alpha: Restarting. Reason: Process lost", 30000));
 
     // A healthy server that answers with a challenge first is never taken for hung.
-    const std::wstring log = e2e::ReadMonthLog(folder_.Path());
+    const std::wstring log = ReadMonthLog(folder_.Path());
     EXPECT_EQ(log.find(L"Delta: Restarting"), std::wstring::npos)
         << std::string(log.begin(), log.end());
 }
 
 } // namespace
+} // namespace stvx::test

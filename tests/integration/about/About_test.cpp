@@ -12,8 +12,7 @@
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 // The box is the application's one form here, so its loop treats keys as a dialog's.
@@ -80,3 +79,4 @@ TEST_F(AboutTest, TheLinksOpenTheWebPageAndTheMailAddress) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -12,9 +12,7 @@
 #include <functional>
 #include <vector>
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 constexpr size_t kRecord = sizeof(TServerRecord);
@@ -281,3 +279,4 @@ TEST_F(ServerListFileWin, FileThatCannotBeReadIsMovedAsideWhole) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -20,8 +20,7 @@
 #include "ui/dialogs/uOptions.h"
 #include "ui/dialogs/uTaskScheduleList.h"
 
-using namespace language;
-
+namespace stvx::test {
 namespace {
 
 std::vector<std::wstring> RowCells(int row) {
@@ -149,3 +148,4 @@ TEST_F(LanguageTest, DayNamesComeFromTheLanguagesLocaleMondayFirstAndSelected) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -6,11 +6,8 @@
 
 #include <cstring>
 
-namespace taskschedule {
+namespace stvx::test {
 namespace {
-
-using stvx::TfrmEditTaskSchedule;
-using stvx::TTaskScheduleItem;
 
 class EditTaskScheduleTest : public ::testing::Test {
   protected:
@@ -346,4 +343,4 @@ TEST_F(EditTaskScheduleTest, OkKeepsAnOnlyOnceDateThePickerCannotShowUntilTheUse
 }
 
 } // namespace
-} // namespace taskschedule
+} // namespace stvx::test

@@ -6,10 +6,8 @@
 
 #include <cstring>
 
-namespace taskschedule {
+namespace stvx::test {
 namespace {
-
-using stvx::TTaskScheduleItem;
 
 TTaskScheduleItem Daily(uint8_t hour, uint8_t minute, uint8_t enabled = 0, uint8_t fired = 0) {
     TTaskScheduleItem e{};
@@ -196,4 +194,4 @@ TEST_F(TaskScheduleListTest, DoubleClickEditsTheRowAndDoesNothingOnTheEmptyArea)
 }
 
 } // namespace
-} // namespace taskschedule
+} // namespace stvx::test
