@@ -11,6 +11,7 @@
 #include "ui/dialogs/uAbout.h"
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
+#include "tests/support/win/FormLayout.h"
 
 namespace stvx::test {
 namespace {
@@ -36,11 +37,7 @@ class AboutTest : public ::testing::Test {
 };
 
 TEST_F(AboutTest, CaptionSizeAndTheProgramsIconAt48Pixels) {
-    EXPECT_EQ(about_->Caption(), L"About Stavrix");
-    RECT client{};
-    GetClientRect(about_->Handle(), &client);
-    EXPECT_EQ(client.right, 402);
-    EXPECT_EQ(client.bottom, 162);
+    ExpectCaptionAndClientSize(*about_, L"About Stavrix", 402, 162);
     EXPECT_EQ(GetWindowLongPtrW(about_->Handle(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
               0);
     ASSERT_NE(about_->imgIcon->Icon(), nullptr) << "MAINICON is linked into the test program";
