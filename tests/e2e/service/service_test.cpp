@@ -6,45 +6,15 @@
 
 #include <string>
 
-#include "core/ServerListFile.h"
-#include "core/uTypes.h"
-#include "platform/ServerListFileWin.h"
+#include "tests/e2e/support/ProgramFiles.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/ProgramTest.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/fixtures/scm/ScmSupport.h"
+#include "tests/support/win/TempFolder.h"
 
 namespace stvx::test {
 namespace {
-
-std::string ReadBytes(const std::wstring& file) {
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "";
-    std::string bytes(GetFileSize(h, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(h);
-    bytes.resize(read);
-    return bytes;
-}
-
-// The month's log (UTF-16LE after its byte-order mark).
-std::wstring ReadLog(const std::wstring& folder) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t name[32];
-    swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
-    const std::string bytes = ReadBytes(folder + name);
-    std::wstring text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-    return text;
-}
-
-void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
-    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
-        field[i] = text[i];
-}
 
 bool RunToEnd(const ProgramFolder& folder, const wchar_t* args) {
     Process program(folder.Exe(), folder.Path(), args);
@@ -54,14 +24,13 @@ bool RunToEnd(const ProgramFolder& folder, const wchar_t* args) {
 class ServiceRun : public ::testing::Test {
   protected:
     bool LogHas(const std::wstring& line, DWORD ms) {
-        return WaitFor([&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; },
-                       ms);
+        return WaitForLogLine(folder_.Path(), line, ms);
     }
 
     // The service goes first, then the server it started, then the folder.
     void TearDown() override {
         scm::Cleanup::Remove();
-        if (port_) fakesrv::FakeClient().Command(port_, "exit", 500);
+        if (port_) EndFakeServers({port_});
     }
 
     scm::Cleanup cleanup_;
@@ -97,21 +66,11 @@ TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
     const uint16_t port = port_ = fakesrv::FreeUdpPort();
     CreateDirectoryW((folder_.Path() + L"Alpha\\").c_str(), nullptr);
     const std::wstring exe = fakesrv::CopyFakeServer(folder_.Path() + L"Alpha\\", L"hlds.exe");
-    {
-        stvx::TServerList list;
-        auto r = stvx::NewServerRecord();
-        CopyText(r->ServerName, stvx::kServerNameChars, L"Alpha");
-        CopyText(r->ExecutableFile, stvx::kExecutableChars, exe);
-        CopyText(r->Parameters, stvx::kParametersChars,
-                 L"+ip 127.0.0.1 -port " + std::to_wstring(port) + L" -fakeproto source");
-        r->AffinityMask = 1;
-        list.Add(std::move(r));
-        stvx::TWinListFileSystem fs;
-        ASSERT_TRUE(stvx::SaveServerList(list, fs, folder_.Path(), stvx::ServerListFile));
-    }
+    ASSERT_TRUE(WriteServerList(folder_.Path(), {{L"Alpha", exe,
+                                                  L"+ip 127.0.0.1 -port " + std::to_wstring(port) +
+                                                      L" -fakeproto source"}}));
     const std::wstring ini = folder_.Path() + L"stvx.ini";
-    WritePrivateProfileStringW(L"STVX", L"CheckInterval", L"2", ini.c_str());
-    WritePrivateProfileStringW(L"STVX", L"ProcessCheckTimes", L"1", ini.c_str());
+    WriteSettings(folder_.Path(), {{L"CheckInterval", L"2"}, {L"ProcessCheckTimes", L"1"}});
 
     ASSERT_TRUE(RunToEnd(folder_, L"-install -silent"));
     // Another account than LocalSystem is only allowed to a service that is not interactive.

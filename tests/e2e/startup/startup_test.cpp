@@ -8,19 +8,14 @@
 
 #include "core/RecordText.h"
 #include "core/uTypes.h"
+#include "tests/e2e/support/ProgramFiles.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/ProgramWindows.h"
 #include "tests/e2e/support/RemoteListView.h"
 #include "tests/support/win/TestIds.h"
 
 namespace stvx::test {
 namespace {
-
-constexpr wchar_t kMainClass[] = L"TfrmStavrix.UnicodeClass";
-constexpr wchar_t kMainCaption[] = L"Stavrix v2.4";
-
-HWND MainWindow() {
-    return FindWindowW(kMainClass, kMainCaption);
-}
 
 // The window exists (hidden) from the creation of the forms; it is shown once the
 // start-up steps are done.
@@ -34,11 +29,9 @@ HWND WaitForMainWindowShown() {
 void EndInstance(Process& p) {
     HWND hwnd = MainWindow();
     ASSERT_NE(hwnd, nullptr);
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer);
-    EXPECT_EQ(answer, 1u);
-    PostMessageW(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(p.WaitForExit(10000));
+    const SessionEnd end = EndAsAtLogOff(hwnd, p);
+    EXPECT_EQ(end.answer, 1u);
+    EXPECT_TRUE(end.exited);
 }
 
 // Size of a file, or -1 when it does not exist.
@@ -48,32 +41,13 @@ LONGLONG FileSize(const std::wstring& path) {
     return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
-    struct Search {
-        const wchar_t* windowClass;
-        HWND found;
-    } search{windowClass, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(child, cls, 64);
-            if (lstrcmpiW(cls, s->windowClass) != 0) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The rows of the server list and the text of the log page, read from the other process.
 int ServerRows(HWND main) {
-    HWND lv = ChildOfClass(main, WC_LISTVIEWW);
-    return lv ? static_cast<int>(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0)) : -1;
+    HWND lv = FindDescendant(main, WC_LISTVIEWW);
+    return lv ? ListViewRowCount(lv) : -1;
 }
 std::wstring LogPage(HWND main) {
-    HWND memo = ChildOfClass(main, L"Edit");
+    HWND memo = FindDescendant(main, L"Edit");
     if (!memo) return L"";
     // GetWindowTextW would give another process's control's caption, not its text.
     std::wstring text(SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
@@ -85,10 +59,10 @@ std::wstring LogPage(HWND main) {
 std::string TwoPausedServers() {
     std::string bytes;
     for (const wchar_t* name : {L"one", L"two"}) {
-        auto r = stvx::NewServerRecord();
-        stvx::SetFieldText(r->ServerName, name);
+        auto r = NewServerRecord();
+        SetFieldText(r->ServerName, name);
         r->Paused = 1;
-        bytes.append(reinterpret_cast<const char*>(r.get()), sizeof(stvx::TServerRecord));
+        bytes.append(reinterpret_cast<const char*>(r.get()), sizeof(TServerRecord));
     }
     return bytes;
 }
@@ -137,9 +111,8 @@ TEST(Startup, SecondStartHandsOverAndEnds) {
 TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
     ProgramFolder folder;
     // Ctrl+Alt+F9 in the hot-key control's format: virtual key low, modifier flags high.
-    const std::wstring ini = folder.Path() + L"stvx.ini";
-    WritePrivateProfileStringW(L"STVX", L"UseBossKey", L"1", ini.c_str());
-    WritePrivateProfileStringW(L"STVX", L"HotKey", std::to_wstring(0x0678).c_str(), ini.c_str());
+    const std::wstring hotKey = std::to_wstring(0x0678);
+    WriteSettings(folder.Path(), {{L"UseBossKey", L"1"}, {L"HotKey", hotKey.c_str()}});
     Process first(folder.Exe(), folder.Path());
     // The list file is written during the start, before the boss key decides.
     ASSERT_TRUE(WaitFor([&] { return FileSize(folder.Path() + L"stvx.l24") == 0; }, 20000));
@@ -158,8 +131,7 @@ TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
 TEST(Startup, ShippedLanguageUsedLastTimeIsAppliedAtStart) {
     ProgramFolder folder;
     folder.ShipLanguages();
-    const std::wstring ini = folder.Path() + L"stvx.ini";
-    WritePrivateProfileStringW(L"STVX", L"LanguageFile", L"German.ini", ini.c_str());
+    WriteSettings(folder.Path(), {{L"LanguageFile", L"German.ini"}});
     Process first(folder.Exe(), folder.Path());
     HWND hwnd = WaitForMainWindowShown();
     ASSERT_NE(hwnd, nullptr);

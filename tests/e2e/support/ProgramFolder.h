@@ -59,7 +59,4 @@ template <typename F> bool WaitFor(F condition, DWORD ms) {
     }
 }
 
-// Top-level windows of this class and caption (any process).
-int CountWindows(const wchar_t* windowClass, const wchar_t* caption);
-
 } // namespace stvx::test

@@ -11,9 +11,12 @@ namespace stvx::test {
 // The first descendant window of `parent` of that class, or null.
 HWND FindDescendant(HWND parent, const wchar_t* windowClass);
 
+int ListViewRowCount(HWND listView);
 // The text of one cell (column 0: the item's caption); empty when it cannot be read.
 std::wstring ListViewCell(HWND listView, int row, int column);
 // The title of one column; empty when it cannot be read.
 std::wstring ListViewColumnCaption(HWND listView, int column);
+// The middle of the row's caption, in screen coordinates.
+POINT ListViewRowPoint(HWND listView, int row);
 
 } // namespace stvx::test

@@ -6,10 +6,8 @@
 
 #include "core/ServerListFile.h"
 #include "core/uTypes.h"
-#include "platform/ServerListFileWin.h"
-#include "process/Handles.h"
-#include "tests/e2e/support/ProgramFiles.h"
-#include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/ProgramTest.h"
+#include "tests/e2e/support/ProgramWindows.h"
 #include "tests/e2e/support/RemoteListView.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/support/win/TempFolder.h"
@@ -17,72 +15,38 @@
 namespace stvx::test {
 namespace {
 
-constexpr wchar_t kMainClass[] = L"TfrmStavrix.UnicodeClass";
-constexpr wchar_t kMainCaption[] = L"Stavrix v2.4";
 constexpr size_t kTaskBlock = 1639; // offsets in a record of the list file
 constexpr size_t kPaused = 1705;
 
-void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
-    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
-        field[i] = text[i];
-}
-
-stvx::TTaskScheduleItem Entry(uint8_t dateType, uint8_t operate) {
-    stvx::TTaskScheduleItem item{};
+TTaskScheduleItem Entry(uint8_t dateType, uint8_t operate) {
+    TTaskScheduleItem item{};
     item.Enabled = 1;
     item.DateType = dateType;
     item.OperateType = operate;
     return item;
 }
 
-class Tasks : public ::testing::Test {
+class Tasks : public ProgramTest {
   protected:
-    // The fake server "Alpha" runs before the program starts with its one entry.
-    void Start(const stvx::TTaskScheduleItem& entry) {
+    // The fake server "Alpha" runs before the program starts with its one entry. A server
+    // that the program starts again runs from the fake server's folder: it has to go
+    // before that folder can be removed.
+    void Start(const TTaskScheduleItem& entry) {
         ASSERT_TRUE(server_.Start(L"+ip 127.0.0.1 -fakeproto source"));
-        stvx::TServerList list;
-        auto r = stvx::NewServerRecord();
-        CopyText(r->ServerName, stvx::kServerNameChars, L"Alpha");
-        CopyText(r->ExecutableFile, stvx::kExecutableChars, server_.ExePath());
-        CopyText(r->Parameters, stvx::kParametersChars,
-                 L"+ip 127.0.0.1 -port " + std::to_wstring(server_.Port()) + L" -fakeproto source");
-        r->AffinityMask = 1;
-        r->TaskSchedule[0] = entry;
-        list.Add(std::move(r));
-        stvx::TWinListFileSystem fs;
-        ASSERT_TRUE(stvx::SaveServerList(list, fs, folder_.Path(), stvx::ServerListFile));
-        program_ = std::make_unique<Process>(folder_.Exe(), folder_.Path());
-    }
-
-    void TearDown() override {
-        if (HWND hwnd = FindWindowW(kMainClass, kMainCaption)) {
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer);
-            PostMessageW(hwnd, WM_CLOSE, 0, 0);
-            program_->WaitForExit(10000);
-        }
-        program_.reset();
-        // A server that the program started runs from the fake server's folder: it has to
-        // go before that folder can be removed.
-        if (auto info = server_.Client().Info(server_.Port(), 1000)) {
-            const stvx::UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, info->pid));
-            server_.Command("exit");
-            if (process.get()) WaitForSingleObject(process.get(), 5000);
-        }
-    }
-
-    bool LogHas(const std::wstring& line, DWORD ms) {
-        return WaitFor(
-            [&] { return ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+        serverPorts_.push_back(server_.Port());
+        ASSERT_TRUE(WriteServerList(
+            folder_.Path(),
+            {{L"Alpha", server_.ExePath(),
+              L"+ip 127.0.0.1 -port " + std::to_wstring(server_.Port()) + L" -fakeproto source",
+              entry}}));
+        StartProgram();
     }
 
     fakesrv::FakeServer server_;
-    ProgramFolder folder_;
-    std::unique_ptr<Process> program_;
 };
 
 TEST_F(Tasks, PassedOnceStopEntryStopsAndPausesTheServerAtStart) {
-    stvx::TTaskScheduleItem stop = Entry(stvx::dtOnlyOnce, stvx::otStop);
+    TTaskScheduleItem stop = Entry(dtOnlyOnce, otStop);
     stop.Year = 2020;
     stop.Month = 1;
     stop.Day = 1;
@@ -91,7 +55,7 @@ TEST_F(Tasks, PassedOnceStopEntryStopsAndPausesTheServerAtStart) {
     EXPECT_TRUE(LogHas(L"Alpha: Task schedule(1#): Stop server and pause monitor", 30000));
     EXPECT_TRUE(server_.WaitExit(10000));
 
-    HWND main = FindWindowW(kMainClass, kMainCaption);
+    HWND main = MainWindow();
     ASSERT_NE(main, nullptr);
     HWND list = FindDescendant(main, L"SysListView32");
     ASSERT_NE(list, nullptr);
@@ -103,8 +67,8 @@ TEST_F(Tasks, PassedOnceStopEntryStopsAndPausesTheServerAtStart) {
     std::string saved;
     EXPECT_TRUE(WaitFor(
         [&] {
-            saved = ReadBytes(folder_.Path() + stvx::ServerListFile);
-            return saved.size() == sizeof(stvx::TServerRecord) && saved[kTaskBlock] == 0 &&
+            saved = ReadBytes(folder_.Path() + ServerListFile);
+            return saved.size() == sizeof(TServerRecord) && saved[kTaskBlock] == 0 &&
                    saved[kPaused] == 1;
         },
         10000));
@@ -117,7 +81,7 @@ TEST_F(Tasks, DailyRestartEntryRestartsTheRunningServerOnceInItsMinute) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const int due = (now.wHour * 60 + now.wMinute + 1) % (24 * 60);
-    stvx::TTaskScheduleItem restart = Entry(stvx::dtDaily, stvx::otRestart);
+    TTaskScheduleItem restart = Entry(dtDaily, otRestart);
     restart.Hour = uint8_t(due / 60);
     restart.Minute = uint8_t(due % 60);
     Start(restart);

@@ -2,18 +2,11 @@
 // list of fake servers, judged by its log file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <vector>
 
+#include "tests/e2e/support/ProgramTest.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
-#include "tests/e2e/support/ProgramFiles.h"
-#include "tests/e2e/support/ProgramFolder.h"
-#include "tests/support/win/TempFolder.h"
-#include "core/RecordText.h"
-#include "core/ServerListFile.h"
-#include "platform/ServerListFileWin.h"
-#include "core/uTypes.h"
 
 namespace stvx::test {
 namespace {
@@ -29,76 +22,34 @@ std::wstring ParamsOf(const ServerSpec& s) {
     return L"+ip 127.0.0.1 -port " + std::to_wstring(s.port) + L" " + s.fakeOptions;
 }
 
-void WriteServerList(const std::wstring& folder, const std::vector<ServerSpec>& servers) {
-    stvx::TServerList list;
-    for (const ServerSpec& s : servers) {
-        auto r = stvx::NewServerRecord();
-        stvx::SetFieldText(r->ServerName, s.name);
-        stvx::SetFieldText(r->ExecutableFile, s.exe);
-        stvx::SetFieldText(r->Parameters, ParamsOf(s));
-        r->AffinityMask = 1;
-        list.Add(std::move(r));
-    }
-    stvx::TWinListFileSystem fs;
-    ASSERT_TRUE(stvx::SaveServerList(list, fs, folder, stvx::ServerListFile));
-}
-
-void WriteSettings(const std::wstring& folder) {
-    const std::wstring ini = folder + L"stvx.ini";
-    const struct {
-        const wchar_t* key;
-        const wchar_t* value;
-    } values[] = {{L"CheckInterval", L"2"},
-                  {L"ProcessCheckTimes", L"1"},
-                  {L"NetworkCheckTimes", L"2"},
-                  {L"MaxStartCount", L"5"},
-                  {L"EnableBoost", L"0"}};
-    for (const auto& v : values)
-        WritePrivateProfileStringW(L"STVX", v.key, v.value, ini.c_str());
-}
-
-class Watchdog : public ::testing::Test {
+class Watchdog : public ProgramTest {
   protected:
     void SetUp() override {
+        std::vector<ListedServer> listed;
         for (ServerSpec& s : servers_) {
             s.port = fakesrv::FreeUdpPort();
             const std::wstring sub = folder_.Path() + s.name + L"\\";
             CreateDirectoryW(sub.c_str(), nullptr);
             s.exe = fakesrv::CopyFakeServer(sub, L"hlds.exe");
+            listed.push_back({s.name, s.exe, ParamsOf(s)});
+            // The servers are started by the watchdog, not by the test: they are asked to go.
+            serverPorts_.push_back(s.port);
         }
-        WriteServerList(folder_.Path(), servers_);
-        WriteSettings(folder_.Path());
-        program_ = std::make_unique<Process>(folder_.Exe(), folder_.Path());
+        ASSERT_TRUE(WriteServerList(folder_.Path(), listed));
+        WriteSettings(folder_.Path(), {{L"CheckInterval", L"2"},
+                                       {L"ProcessCheckTimes", L"1"},
+                                       {L"NetworkCheckTimes", L"2"},
+                                       {L"MaxStartCount", L"5"},
+                                       {L"EnableBoost", L"0"}});
+        StartProgram();
     }
 
-    void TearDown() override {
-        if (HWND hwnd = FindWindowW(L"TfrmStavrix.UnicodeClass", L"Stavrix v2.4")) {
-            DWORD_PTR answer = 0;
-            SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer);
-            PostMessageW(hwnd, WM_CLOSE, 0, 0);
-            program_->WaitForExit(10000);
-        }
-        program_.reset();
-        // The servers were started by the watchdog, not by the test: ask them to go.
-        fakesrv::FakeClient client;
-        for (const ServerSpec& s : servers_)
-            client.Command(s.port, "exit", 500);
-        Sleep(500);
-    }
-
-    bool LogHas(const std::wstring& line, DWORD ms) {
-        return WaitFor(
-            [&] { return ReadMonthLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
-    }
-
-    ProgramFolder folder_;
     std::vector<ServerSpec> servers_ = {
         {L"Alpha", L"-fakeproto source"},
         {L"Bravo", L"-fakeproto goldsrc47 -fakesilent"},
         {L"Charlie", L"-fakeproto source -fakefatal Boom"},
         {L"Delta", L"-fakeproto source -fakechallenge"},
     };
-    std::unique_ptr<Process> program_;
 };
 
 TEST_F(Watchdog, StartsServersAndRestartsTheFailingOnes) {
