@@ -1,5 +1,7 @@
 #include "tests/e2e/support/ProgramWindows.h"
 
+#include "tests/support/win/WindowText.h"
+
 namespace stvx::test {
 
 namespace {
@@ -9,18 +11,6 @@ constexpr DWORD kShowTimeoutMs = 10000;
 // For the program to answer WM_QUERYENDSESSION, and to be gone after WM_CLOSE.
 constexpr UINT kQueryEndTimeoutMs = 5000;
 constexpr DWORD kExitTimeoutMs = 10000;
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[256] = {};
-    GetClassNameW(hwnd, name, 256);
-    return name;
-}
-
-std::wstring CaptionOf(HWND hwnd) {
-    wchar_t caption[256] = {};
-    GetWindowTextW(hwnd, caption, 256);
-    return caption;
-}
 
 struct WindowSearch {
     DWORD pid;
@@ -91,12 +81,6 @@ std::vector<HWND> Children(HWND parent, const wchar_t* windowClass) {
     ChildSearch search{windowClass, {}};
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-std::wstring ControlText(HWND hwnd) {
-    wchar_t text[1024] = {};
-    SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-    return text;
 }
 
 HWND EditShowing(HWND dialog, const std::wstring& text) {

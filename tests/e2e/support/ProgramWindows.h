@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/support/win/WindowText.h"
 
 namespace stvx::test {
 
@@ -27,8 +28,6 @@ int CountWindows(const wchar_t* windowClass, const wchar_t* caption);
 // The descendants of `parent` of that class, in the order the system lists them.
 std::vector<HWND> Children(HWND parent, const wchar_t* windowClass);
 
-// A control of another process keeps its text itself: it has to be asked for it.
-std::wstring ControlText(HWND hwnd);
 // The dialog's edit box that shows this text now, or null.
 HWND EditShowing(HWND dialog, const std::wstring& text);
 // The dialog's button with this caption, or null.

@@ -14,6 +14,7 @@
 
 #include "core/ServerListFile.h"
 #include "tests/support/core/FakeFileSystem.h"
+#include "tests/support/core/SameBytes.h"
 
 namespace stvx::test {
 
@@ -43,16 +44,6 @@ inline uint32_t Get32(const std::string& b, size_t off) {
     for (int i = 3; i >= 0; --i)
         v = v << 8 | uint8_t(b[off + i]);
     return v;
-}
-
-// Byte images compare by size and first difference, not by printing kilobytes.
-inline testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
-    if (a == b) return testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return testing::AssertionFailure()
-           << "sizes " << a.size() << " and " << b.size() << ", first difference at " << i;
 }
 
 // One stored record with every run-time field and the stale address set to junk.

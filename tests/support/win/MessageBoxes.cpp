@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "tests/support/win/WindowText.h"
+
 namespace stvx::test {
 
 namespace {
@@ -12,19 +14,6 @@ constexpr auto kPoll = std::chrono::milliseconds(5);
 constexpr auto kGiveUp = std::chrono::seconds(30);
 // The dialog item that holds a message box's text, on Windows and Wine alike.
 constexpr int kMessageTextId = 0xFFFF;
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
-
-// Sent as a message, so that a box of another process tells its text too.
-std::wstring TextOf(HWND hwnd) {
-    wchar_t text[1024] = {};
-    SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-    return text;
-}
 
 BOOL CALLBACK FindIcon(HWND child, LPARAM lp) {
     if (lstrcmpiW(ClassOf(child).c_str(), L"Static") != 0 ||
@@ -57,8 +46,8 @@ HWND FindOwnedBox(HWND owner) {
 SeenBox ReadMessageBox(HWND box) {
     SeenBox seen;
     seen.owner = GetWindow(box, GW_OWNER);
-    seen.caption = TextOf(box);
-    if (const HWND text = GetDlgItem(box, kMessageTextId)) seen.text = TextOf(text);
+    seen.caption = ControlText(box);
+    if (const HWND text = GetDlgItem(box, kMessageTextId)) seen.text = ControlText(text);
     EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&seen.icon));
     // A message box holds only the buttons it offers.
     for (int id = IDOK; id <= IDNO; ++id)
