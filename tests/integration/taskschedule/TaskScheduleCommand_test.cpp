@@ -149,7 +149,7 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
     // M(ain form), L(ist), E(ditor), H(elper): upper case while enabled.
     const auto enabled = [&] {
         std::wstring state;
-        for (auto [letter, hwnd] : {std::pair{L'M', mainform::Form().Handle()},
+        for (auto [letter, hwnd] : {std::pair{L'M', Form().Handle()},
                                     {L'L', list.Handle()},
                                     {L'E', ed.Handle()},
                                     {L'H', helper.get()}})
@@ -178,7 +178,7 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
                            PostClick(list.btnCancel);
                        }),
         });
-        mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+        Form().menuTaskScheduleClick(Form().menuTaskSchedule);
         ASSERT_TRUE(script.Finished());
         seen.push_back(enabled());
         EXPECT_EQ(seen, (std::vector<std::wstring>{L"mLEH", L"mlEH", L"mLEH", L"MLEH"}));
