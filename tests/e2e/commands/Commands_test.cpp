@@ -17,6 +17,7 @@
 #include "tests/e2e/support/ProgramTest.h"
 #include "tests/e2e/support/ProgramWindows.h"
 #include "tests/e2e/support/RemoteListView.h"
+#include "tests/support/win/ListViewText.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/support/win/MessageBoxes.h"
 
@@ -91,7 +92,7 @@ class Commands : public ProgramTest {
         return WaitFor([&] { return Cell(row, column) == text; }, kWait);
     }
     bool WaitForRows(int rows) {
-        return WaitFor([&] { return ListViewRowCount(list_) == rows; }, kWait);
+        return WaitFor([&] { return ControlRowCount(list_) == rows; }, kWait);
     }
 
     std::vector<Server> servers_;
@@ -105,7 +106,7 @@ TEST_F(Commands, NewCloseAndDeleteAsAUserChoosesThem) {
     const Server &alpha = servers_[0], &charlie = servers_[2];
     for (const Server& s : {servers_[0], servers_[1]})
         ASSERT_TRUE(WaitFor([&] { return IsProcessRunning(s.exe); }, kWait)) << s.exe;
-    ASSERT_EQ(ListViewRowCount(list_), 2);
+    ASSERT_EQ(ControlRowCount(list_), 2);
 
     // New Server... on Alpha's row opens with Alpha as the template.
     ASSERT_TRUE(OpenMenuAndChoose(0, 'N'));

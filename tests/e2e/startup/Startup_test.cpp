@@ -12,6 +12,7 @@
 #include "tests/e2e/support/ProgramFolder.h"
 #include "tests/e2e/support/ProgramWindows.h"
 #include "tests/e2e/support/RemoteListView.h"
+#include "tests/support/win/ListViewText.h"
 #include "tests/support/win/TestIds.h"
 
 namespace stvx::test {
@@ -44,7 +45,7 @@ LONGLONG FileSize(const std::wstring& path) {
 // The rows of the server list and the text of the log page, read from the other process.
 int ServerRows(HWND main) {
     HWND lv = FindDescendant(main, WC_LISTVIEWW);
-    return lv ? ListViewRowCount(lv) : -1;
+    return lv ? ControlRowCount(lv) : -1;
 }
 std::wstring LogPage(HWND main) {
     HWND memo = FindDescendant(main, L"Edit");

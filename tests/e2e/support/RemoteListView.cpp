@@ -80,10 +80,6 @@ HWND FindDescendant(HWND parent, const wchar_t* windowClass) {
     return search.found;
 }
 
-int ListViewRowCount(HWND listView) {
-    return static_cast<int>(SendMessageW(listView, LVM_GETITEMCOUNT, 0, 0));
-}
-
 std::wstring ListViewCell(HWND listView, int row, int column) {
     LVITEMW item{};
     item.iSubItem = column;

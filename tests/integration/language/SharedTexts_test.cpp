@@ -26,9 +26,9 @@ namespace {
 std::vector<std::wstring> RowCells(int row) {
     // Asked of the control: what the window shows, not the program's copy.
     const HWND lv = Forms().lvServerList->Handle();
-    return {stvx::test::ControlCellText(lv, row, stvx::colPriority),
-            stvx::test::ControlCellText(lv, row, stvx::colProcessStatus),
-            stvx::test::ControlCellText(lv, row, stvx::colNetworkStatus)};
+    return {ControlCellText(lv, row, stvx::colPriority),
+            ControlCellText(lv, row, stvx::colProcessStatus),
+            ControlCellText(lv, row, stvx::colNetworkStatus)};
 }
 
 TEST_F(LanguageTest, OneEntryServesEveryComponentOfItsName) {

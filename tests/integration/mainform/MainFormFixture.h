@@ -27,7 +27,7 @@ inline void Pump(DWORD ms = 50) {
 
 // The text the real server list view's control shows in a cell, asked of the control.
 inline std::wstring ShownCell(int row, int column) {
-    return stvx::test::ControlCellText(Form().lvServerList->Handle(), row, column);
+    return ControlCellText(Form().lvServerList->Handle(), row, column);
 }
 
 // What a control receives while this lives, seen ahead of the control's own procedure:

@@ -68,7 +68,7 @@ class ServerCommands : public ::testing::Test {
     std::vector<std::wstring> RowNames() const {
         std::vector<std::wstring> names;
         for (int i = 0; i < Form().lvServerList->RowCount(); ++i)
-            names.push_back(mainform::ShownCell(i, 0));
+            names.push_back(ShownCell(i, 0));
         return names;
     }
     static std::vector<std::wstring> ListNames() {

@@ -57,10 +57,10 @@ TEST(ServerListView, CurrentRowIsTheLowestSelected) {
 // Every cell of the program's copy against what the control shows.
 void ExpectCopyAsShown(const char* step) {
     auto* lv = Form().lvServerList;
-    ASSERT_EQ(lv->RowCount(), stvx::test::ControlRowCount(lv->Handle())) << step;
+    ASSERT_EQ(lv->RowCount(), ControlRowCount(lv->Handle())) << step;
     for (int row = 0; row < lv->RowCount(); ++row)
         for (int column = 0; column < kServerListColumnCount; ++column)
-            EXPECT_EQ(lv->Cell(row, column), mainform::ShownCell(row, column))
+            EXPECT_EQ(lv->Cell(row, column), ShownCell(row, column))
                 << step << " row " << row << " column " << column;
 }
 
@@ -68,7 +68,7 @@ std::wstring Captions() {
     auto* lv = Form().lvServerList;
     std::wstring names;
     for (int row = 0; row < lv->RowCount(); ++row)
-        names += mainform::ShownCell(row, 0);
+        names += ShownCell(row, 0);
     return names;
 }
 
@@ -111,7 +111,7 @@ TEST(ServerListView, ShownTextsFollowEveryRowChangeAndUnchangedCellsAreNotWritte
         ExpectCopyAsShown(step.step);
     }
 
-    mainform::ReceivedMessages received(lv->Handle());
+    ReceivedMessages received(lv->Handle());
     for (int row = 0; row < lv->RowCount(); ++row)
         for (int column = 0; column < kServerListColumnCount; ++column)
             lv->SetCell(row, column, lv->Cell(row, column));
@@ -120,7 +120,7 @@ TEST(ServerListView, ShownTextsFollowEveryRowChangeAndUnchangedCellsAreNotWritte
     EXPECT_EQ(received.all, 0) << "texts and counts rewritten unchanged";
     lv->SetCell(1, stvx::colProcessStatus, L"Lost (1/2)");
     EXPECT_EQ(received.textWrites, 1);
-    EXPECT_EQ(mainform::ShownCell(1, stvx::colProcessStatus), L"Lost (1/2)");
+    EXPECT_EQ(ShownCell(1, stvx::colProcessStatus), L"Lost (1/2)");
     lv->ClearRows();
 }
 
