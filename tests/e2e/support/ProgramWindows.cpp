@@ -6,12 +6,6 @@ namespace stvx::test {
 
 namespace {
 
-// Polled for a window that is about to show.
-constexpr DWORD kShowTimeoutMs = 10000;
-// For the program to answer WM_QUERYENDSESSION, and to be gone after WM_CLOSE.
-constexpr UINT kQueryEndTimeoutMs = 5000;
-constexpr DWORD kExitTimeoutMs = 10000;
-
 struct WindowSearch {
     DWORD pid;
     const wchar_t* windowClass;
@@ -61,6 +55,7 @@ HWND MainWindow() {
 }
 
 HWND WaitForWindow(DWORD pid, const wchar_t* windowClass, const wchar_t* caption) {
+    constexpr DWORD kShowTimeoutMs = 10000;
     WindowSearch search{pid, windowClass, caption};
     WaitFor(
         [&] {
@@ -96,6 +91,9 @@ HWND ButtonCaptioned(HWND dialog, const std::wstring& caption) {
 }
 
 SessionEnd EndAsAtLogOff(HWND main, Process& program) {
+    // For the program to answer WM_QUERYENDSESSION, and to be gone after WM_CLOSE.
+    constexpr UINT kQueryEndTimeoutMs = 5000;
+    constexpr DWORD kExitTimeoutMs = 10000;
     SessionEnd end;
     SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, kQueryEndTimeoutMs,
                         &end.answer);
