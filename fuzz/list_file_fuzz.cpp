@@ -14,6 +14,8 @@
 #include "core/RecordText.h"
 #include "core/ServerListFile.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/core/FakeFileSystem.h"
+#include "tests/support/core/FakeParamPlatform.h"
 
 namespace {
 
@@ -23,48 +25,13 @@ using fuzz::Check;
 const std::wstring kDir = L"C:\\stvx\\";
 constexpr size_t kRecordSize = sizeof(TServerRecord);
 
-// A file in memory that can stop delivering bytes after a given count.
-class MemoryReader : public IListFileReader {
-  public:
-    MemoryReader(const std::string& data, size_t readable) : data_(data), readable_(readable) {}
-    std::optional<uint64_t> Size() override { return data_.size(); }
-    bool ReadExactly(void* buffer, size_t count) override {
-        if (at_ + count > std::min(data_.size(), readable_)) return false;
-        std::memcpy(buffer, data_.data() + at_, count);
-        at_ += count;
-        return true;
-    }
-
-  private:
-    const std::string& data_;
-    size_t readable_;
-    size_t at_ = 0;
-};
-
-struct MemoryFileSystem : IListFileSystem {
-    std::map<std::wstring, std::string> files;
-    size_t readable = SIZE_MAX;
-
-    bool FileExists(const std::wstring& path) override { return files.count(path) != 0; }
-    std::unique_ptr<IListFileReader> OpenForReading(const std::wstring& path) override {
-        const auto it = files.find(path);
-        if (it == files.end()) return nullptr;
-        return std::make_unique<MemoryReader>(it->second, readable);
-    }
-    bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override {
-        files[path] = data;
-        return true;
-    }
-    bool KeepCopy(const std::wstring&, const std::wstring&) override { return false; }
-};
-
 struct Loaded {
     TServerList list;
     std::vector<TServerRow> rows;
     TListLoad result = TListLoad::Missing;
 };
 
-const fuzz::FakeParamPlatform kPlatform(false, true);
+const test::FakeParamPlatform kPlatform;
 
 TServerListLoadHooks Hooks(std::vector<TServerRow>& rows) {
     TServerListLoadHooks h;
@@ -82,7 +49,7 @@ TServerListLoadHooks Hooks(std::vector<TServerRow>& rows) {
     return h;
 }
 
-void Load(MemoryFileSystem& fs, Loaded& into) {
+void Load(test::FakeFileSystem& fs, Loaded& into) {
     into.result = LoadServerList(into.list, fs, kDir, ServerListFile, Hooks(into.rows));
 }
 
@@ -119,7 +86,7 @@ void CheckRecord(const TServerRecord& r, const TServerRow& row, const char* stor
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::wstring path = kDir + ServerListFile;
-    MemoryFileSystem fs;
+    test::FakeFileSystem fs;
     fs.files[path] = bytes;
 
     Loaded first;
@@ -139,10 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(second.rows == first.rows);
 
     fs.files[path] = bytes;
-    fs.readable = size == 0 ? 0 : size * data[0] / 256;
+    const size_t readable = size == 0 ? 0 : size * data[0] / 256;
+    fs.faults[path].readableBytes = readable;
     Loaded cut;
     Load(fs, cut);
-    const size_t whole = fs.readable / kRecordSize;
+    const size_t whole = readable / kRecordSize;
     Check(static_cast<size_t>(cut.list.Count()) == std::min<size_t>(whole, size / kRecordSize));
     Check(cut.result == (whole < size / kRecordSize ? TListLoad::NotWhole : TListLoad::Whole));
     for (int i = 0; i < cut.list.Count(); ++i) {

@@ -13,6 +13,7 @@
 #include "core/ServerInput.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/core/FakeCommandShell.h"
+#include "tests/support/core/FakeParamPlatform.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void CheckDialog(const std::wstring& memo, const IParamPlatform& params) {
 // the rest is the line.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const fuzz::FakeParamPlatform platform((data[0] & 1) != 0, (data[0] & 2) == 0);
+    const test::FakeParamPlatform platform((data[0] & 1) != 0, (data[0] & 2) == 0);
     const std::wstring line =
         fuzz::Widen(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     CheckParse(line, platform);

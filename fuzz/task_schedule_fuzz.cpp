@@ -4,7 +4,6 @@
 // entry but its enabled flag and its latch, never leaves two processes on one
 // executable, and a second tick in the same minute does nothing at all.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,8 +15,9 @@
 #include "core/TaskSchedule.h"
 #include "core/TaskScheduleText.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/core/FakeClock.h"
 #include "tests/support/core/FakeMachine.h"
-#include "tests/support/core/FakeRows.h"
+#include "tests/support/core/FakeTaskShell.h"
 
 namespace {
 
@@ -54,39 +54,15 @@ class Input {
     size_t at_ = 0;
 };
 
-struct FakeClock : ILocalClock {
-    TClockTime now;
-    TClockTime Now() const override { return now; }
-};
-
 // A reading the system's clock can give (years 1601..30827), with its ISO weekday.
 TClockTime ReadClock(Input& in) {
-    TClockTime t;
-    t.Year = static_cast<uint16_t>(1601 + in.Word() % (30827 - 1601 + 1));
-    t.Month = static_cast<uint16_t>(1 + in.Byte() % 12);
-    t.Day = static_cast<uint16_t>(1 + in.Byte() % DaysInMonth(t.Year, t.Month));
-    t.Hour = static_cast<uint16_t>(in.Byte() % 24);
-    t.Minute = static_cast<uint16_t>(in.Byte() % 60);
-    t.Second = static_cast<uint16_t>(in.Byte() % 60);
-    using namespace std::chrono;
-    const sys_days date{year{t.Year} / month{t.Month} / day{t.Day}};
-    t.IsoWeekday = static_cast<uint8_t>(weekday{date}.iso_encoding());
-    return t;
+    const int year = 1601 + in.Word() % (30827 - 1601 + 1);
+    const int month = 1 + in.Byte() % 12;
+    const int day = 1 + in.Byte() % DaysInMonth(year, month);
+    const int hour = in.Byte() % 24;
+    const int minute = in.Byte() % 60;
+    return test::At(year, month, day, hour, minute, in.Byte() % 60);
 }
-
-struct FakeShell : ITaskShell {
-    test::FakeRows rows;
-    std::vector<std::wstring> log;
-    int saves = 0;
-    std::wstring caption = L"Task schedule";
-
-    IServerRows& Rows() override { return rows; }
-    void AddServerLog(const std::wstring& name, const std::wstring& message) override {
-        log.push_back(name + L": " + message);
-    }
-    void SaveServerList() override { ++saves; }
-    std::wstring TaskListCaption() override { return caption; }
-};
 
 std::wstring Exe(int i) {
     return L"C:\\srv\\" + std::to_wstring(i) + L"\\hlds.exe";
@@ -164,7 +140,7 @@ void CheckOneProcessEach(const test::FakeMachine& machine, int servers) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in(data, size);
-    FakeClock clock;
+    test::FakeClock clock;
     clock.now = ReadClock(in);
     const uint8_t flags = in.Byte();
     test::FakeMachine machine;
@@ -174,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int servers = 1 + (flags & 3);
     for (int i = 0; i < servers; ++i)
         ReadServer(in, i, list, machine);
-    FakeShell shell;
+    test::FakeTaskShell shell;
     if (flags & 16) shell.caption = fuzz::Widen(in.Rest());
 
     for (int i = 0; i < servers; ++i)

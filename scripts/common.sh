@@ -1,5 +1,5 @@
-# Shared by run.sh and test.sh: installs what is missing, builds, and manages the
-# private Wine prefix and the virtual display. Source it; do not run it.
+# Shared by the scripts: installs what is missing, builds, manages the private Wine prefix
+# and the virtual display, and runs the soak and flood checks. Source it; do not run it.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -87,5 +87,29 @@ stop_all() {
         kill "$XVFB_PID" >/dev/null 2>&1 || true
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=""
+    fi
+}
+
+# run_watch_check <name> <arguments...>: runs scripts/<name>.py (soak, flood) against
+# stvx.exe in a run folder of its own under build/<name>/, with the build, Wine and the
+# display of scripts/test.sh, or its own when run by hand. The folder is removed when the
+# check passes and kept to be looked at when it fails (then the status is 1).
+run_watch_check() {
+    local name="$1"
+    shift
+    if [ -z "${STVX_WINE_STARTED:-}" ]; then
+        install_missing
+        build stvx fakesrv soak_folder stvx_probe
+        trap stop_all EXIT
+        start_display --private
+        start_wine
+    fi
+    local run_dir
+    run_dir="$BUILD_DIR/$name/run-$(date -u +%Y%m%d-%H%M%S)-$$"
+    if python3 "$ROOT/scripts/$name.py" "$BUILD_DIR" "$run_dir" "$@"; then
+        rm -rf "$run_dir"
+    else
+        say "the run's folder is kept: $run_dir"
+        return 1
     fi
 }

@@ -7,9 +7,7 @@ throughout, and its private memory must stay flat.
     python3 flood.py <build dir> <run folder> <seconds> [--seed N] [--servers N]
 """
 
-import argparse
 import socket
-import sys
 import time
 
 import stvxwatch as w
@@ -170,22 +168,8 @@ def run(args):
         flat = w.flatness(before + after, before[0]["t"], after[-1]["t"],
                           min(before[-1]["t"] - before[0]["t"], after[-1]["t"] - after[0]["t"]) + 1)
     flat_ok = w.report_flatness(flat, "before and after the flood:")
-    for p in problems:
-        w.log(f"FAIL: {p}")
-    ok = not problems and flat_ok
-    w.log(f"flood {'passed' if ok else 'FAILED'} (seed {seed})")
-    return ok
-
-
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("build")
-    p.add_argument("folder")
-    p.add_argument("seconds", type=float)
-    p.add_argument("--seed", type=int)
-    p.add_argument("--servers", type=int, default=4)
-    sys.exit(0 if run(p.parse_args()) else 1)
+    return w.verdict("flood", problems, seed, flat_ok)
 
 
 if __name__ == "__main__":
-    main()
+    w.main(run, ("seconds", dict(type=float)), ("--servers", dict(type=int, default=4)))

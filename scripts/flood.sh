@@ -21,19 +21,4 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-# Run by scripts/test.sh, the build, Wine and the display are there already.
-if [ -z "${STVX_WINE_STARTED:-}" ]; then
-    install_missing
-    build stvx fakesrv soak_folder stvx_probe
-    trap stop_all EXIT
-    start_display --private
-    start_wine
-fi
-
-run_dir="$BUILD_DIR/flood/run-$(date -u +%Y%m%d-%H%M%S)-$$"
-if python3 "$ROOT/scripts/flood.py" "$BUILD_DIR" "$run_dir" "$seconds" "${extra[@]}"; then
-    rm -rf "$run_dir"
-else
-    say "the run's folder is kept: $run_dir"
-    exit 1
-fi
+run_watch_check flood "$seconds" "${extra[@]}"

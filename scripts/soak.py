@@ -6,9 +6,7 @@ samples must show stvx's handles, GUI objects and private memory flat.
     python3 soak.py <build dir> <run folder> <minutes> <servers> [--seed N]
 """
 
-import argparse
 import statistics
-import sys
 import time
 
 import stvxwatch as w
@@ -272,22 +270,8 @@ def run(args):
         w.log(f"main window: {len(samples)} samples, slowest answer "
               f"{max(s['answer'] for s in samples)} ms, {len(slow)} without answer in 1 s")
     w.report_ports(samples, "soak:")
-    for p in problems:
-        w.log(f"FAIL: {p}")
-    ok = not problems and flat_ok
-    w.log(f"soak {'passed' if ok else 'FAILED'} (seed {seed})")
-    return ok
-
-
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("build")
-    p.add_argument("folder")
-    p.add_argument("minutes", type=float)
-    p.add_argument("servers", type=int)
-    p.add_argument("--seed", type=int)
-    sys.exit(0 if run(p.parse_args()) else 1)
+    return w.verdict("soak", problems, seed, flat_ok)
 
 
 if __name__ == "__main__":
-    main()
+    w.main(run, ("minutes", dict(type=float)), ("servers", dict(type=int)))

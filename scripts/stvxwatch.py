@@ -5,11 +5,13 @@ afterwards (the fake servers' start records and stvx's month log).
 Everything talks to 127.0.0.1 only, and every wait is bounded in time.
 """
 
+import argparse
 import os
 import random
 import socket
 import statistics
 import subprocess
+import sys
 import threading
 import time
 
@@ -284,3 +286,25 @@ def make_rng(seed):
         seed = random.SystemRandom().randrange(1 << 32)
     log(f"seed {seed} (repeat with --seed {seed})")
     return random.Random(seed), seed
+
+
+def verdict(name, problems, seed, *checks):
+    """Logs each problem and the run's verdict; True when there was none and every other
+    check passed."""
+    for p in problems:
+        log(f"FAIL: {p}")
+    ok = not problems and all(checks)
+    log(f"{name} {'passed' if ok else 'FAILED'} (seed {seed})")
+    return ok
+
+
+def main(run, *arguments):
+    """Reads `<build dir> <run folder>`, then `arguments` (argparse's add_argument
+    parameters as (name, options) pairs) and --seed N; exits 0 when `run` passed."""
+    p = argparse.ArgumentParser()
+    p.add_argument("build")
+    p.add_argument("folder")
+    for name, options in arguments:
+        p.add_argument(name, **options)
+    p.add_argument("--seed", type=int)
+    sys.exit(0 if run(p.parse_args()) else 1)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "core/CheckCycle.h"
 #include "platform/MachineWin.h"
 #include "core/CycleState.h"
@@ -34,13 +35,6 @@ constexpr int kDefaultStartBudgetSeconds = 300;
 // Most missed checks tolerated: a missing process is counted, never started.
 constexpr int32_t kNeverStart = 30;
 constexpr uint32_t kAnyCpu = 1;
-
-double NowMs() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 // User and kernel time of this process so far.
 double CpuMs() {
@@ -89,9 +83,10 @@ void Measure(const char* what, TServerList& list, int passes) {
     for (int p = 0; p < passes; ++p) {
         for (int i = 0; i < list.Count(); ++i)
             list.Get(i)->LostCount = 0;
-        const double wall0 = NowMs(), cpu0 = CpuMs();
+        const bench::Stopwatch watch;
+        const double cpu0 = CpuMs();
         CheckPass(list, machine, shell);
-        wall += NowMs() - wall0;
+        wall += watch.Ms();
         cpu += CpuMs() - cpu0;
         starts += StartsThisCycle;
     }
@@ -116,8 +111,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<fakesrv::FakeServer>> running;
     TServerList live;
-    const double start0 = NowMs();
-    while (int(running.size()) < servers && NowMs() - start0 < budgetMs) {
+    const bench::Stopwatch starting;
+    while (int(running.size()) < servers && starting.Ms() < budgetMs) {
         auto server = std::make_unique<fakesrv::FakeServer>();
         if (!server->Start(L"")) {
             std::printf("fake server %zu did not start\n", running.size());
@@ -127,7 +122,7 @@ int main(int argc, char** argv) {
         running.push_back(std::move(server));
     }
     std::printf("%zu of %d fake servers started in %.1f s\n", running.size(), servers,
-                (NowMs() - start0) / 1000);
+                starting.Seconds());
     SortServerIndex(live);
     Measure("processes running", live, passes);
     // Each miss compares the path with every listed process by file identity, so the

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "platform/MachineWin.h"
 #include "process/uProcess.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr int kStartRetries = 8;
 
-double NowMs() {
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(now.QuadPart) / double(frequency.QuadPart);
-}
-
 std::wstring StoppedExe(const std::wstring& folder, int k) {
     return folder + L"\\srv" + std::to_wstring(k) + L".exe";
 }
@@ -43,16 +37,16 @@ std::wstring StoppedExe(const std::wstring& folder, int k) {
 // The snapshot is the check pass's own, so whatever the machine keeps between passes
 // serves it as it would serve the program.
 double Pass(const std::wstring& folder, int stopped) {
-    const double start = NowMs();
+    const bench::Stopwatch pass;
     const auto snapshot = SystemMachine().TakeProcessSnapshot();
-    const double taken = NowMs();
+    const double taken = pass.Ms();
     int found = 0;
     for (int k = 0; k < stopped; ++k)
         found += snapshot->IndexOfPath(StoppedExe(folder, k)) >= 0;
-    const double end = NowMs();
-    std::printf("  snapshot %.1f ms, %d stopped servers looked up %.1f ms: pass %.1f ms\n",
-                taken - start, stopped, end - taken, end - start);
-    return found ? -1 : end - start;
+    const double total = pass.Ms();
+    std::printf("  snapshot %.1f ms, %d stopped servers looked up %.1f ms: pass %.1f ms\n", taken,
+                stopped, total - taken, total);
+    return found ? -1 : total;
 }
 
 // The passes' figures, one per line; each pass after the first may find what the earlier

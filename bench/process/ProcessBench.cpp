@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "process/uProcess.h"
 
@@ -22,20 +23,6 @@ constexpr int kLookups = 256;
 // fewer of them keep the run short.
 constexpr int kMissLookups = 16;
 
-class Stopwatch {
-  public:
-    Stopwatch() { QueryPerformanceCounter(&start_); }
-    double Ms() const {
-        LARGE_INTEGER now, frequency;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        return 1000.0 * double(now.QuadPart - start_.QuadPart) / double(frequency.QuadPart);
-    }
-
-  private:
-    LARGE_INTEGER start_;
-};
-
 struct Figures {
     double snapshotMs = 0;
     double findMs = 0;
@@ -47,7 +34,7 @@ struct Figures {
 Figures Round(const std::vector<std::wstring>& paths, const std::vector<DWORD>& pids, int lookups) {
     Figures f;
     {
-        const Stopwatch watch;
+        const bench::Stopwatch watch;
         const TProcessList list;
         for (int i = 0; i < lookups; ++i) {
             const size_t k = i % paths.size();
@@ -57,7 +44,7 @@ Figures Round(const std::vector<std::wstring>& paths, const std::vector<DWORD>& 
         }
         f.snapshotMs = watch.Ms();
     }
-    const Stopwatch watch;
+    const bench::Stopwatch watch;
     for (int i = 0; i < lookups; ++i) {
         const size_t k = i % paths.size();
         f.wrong += FindProcessIdByPath(paths[k]) != pids[k];

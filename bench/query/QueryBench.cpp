@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Stopwatch.h"
 #include "core/AnswerHandler.h"
 #include "tests/fixtures/fakeserver/FakeProtocol.h"
 #include "core/QueryProtocol.h"
@@ -35,20 +36,6 @@ constexpr uint16_t kFirstPort = 27015;
 constexpr fakesrv::ProtoKind kKinds[] = {
     fakesrv::ProtoKind::Source, fakesrv::ProtoKind::GoldSrc47, fakesrv::ProtoKind::GoldSrc48,
     fakesrv::ProtoKind::Source, fakesrv::ProtoKind::GoldSrc46, fakesrv::ProtoKind::Hltv};
-
-class Stopwatch {
-  public:
-    Stopwatch() { QueryPerformanceCounter(&start_); }
-    double Seconds() const {
-        LARGE_INTEGER now, frequency;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        return double(now.QuadPart - start_.QuadPart) / double(frequency.QuadPart);
-    }
-
-  private:
-    LARGE_INTEGER start_;
-};
 
 struct Datagram {
     std::string ip;
@@ -114,7 +101,7 @@ double Rate(const char* what, const std::vector<Datagram>& datagrams, int answer
             int& wrong, Step step) {
     double best = 0;
     for (int r = 0; r < rounds; ++r) {
-        const Stopwatch watch;
+        const bench::Stopwatch watch;
         for (int i = 0; i < answers; ++i)
             wrong += !step(datagrams[i % datagrams.size()]);
         best = std::max(best, answers / watch.Seconds());

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace e2e {
+namespace stvx::test {
 
 std::wstring HostPath(const char* unixPath) {
     std::wstring path = L"Z:";
@@ -56,27 +56,4 @@ bool Process::WaitForExit(DWORD ms) {
     return true;
 }
 
-namespace {
-struct CountContext {
-    const wchar_t* windowClass;
-    const wchar_t* caption;
-    int count;
-};
-
-BOOL CALLBACK CountOne(HWND hwnd, LPARAM lp) {
-    auto* ctx = reinterpret_cast<CountContext*>(lp);
-    wchar_t cls[256] = {}, text[256] = {};
-    GetClassNameW(hwnd, cls, 256);
-    GetWindowTextW(hwnd, text, 256);
-    if (lstrcmpW(cls, ctx->windowClass) == 0 && lstrcmpW(text, ctx->caption) == 0) ++ctx->count;
-    return TRUE;
-}
-} // namespace
-
-int CountWindows(const wchar_t* windowClass, const wchar_t* caption) {
-    CountContext ctx{windowClass, caption, 0};
-    EnumWindows(CountOne, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.count;
-}
-
-} // namespace e2e
+} // namespace stvx::test

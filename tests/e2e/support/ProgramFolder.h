@@ -9,7 +9,7 @@
 #include "win/Handles.h"
 #include "tests/support/win/TempFolder.h"
 
-namespace e2e {
+namespace stvx::test {
 
 // A Unix path of the build (as CMake knows it) as a Windows path under Wine's Z: drive.
 std::wstring HostPath(const char* unixPath);
@@ -26,7 +26,7 @@ class ProgramFolder {
     void ShipLanguages();
 
   private:
-    stvx::test::TempFolder folder_;
+    TempFolder folder_;
 };
 
 // One started process; ended (TerminateProcess) when still running at destruction.
@@ -59,7 +59,4 @@ template <typename F> bool WaitFor(F condition, DWORD ms) {
     }
 }
 
-// Top-level windows of this class and caption (any process).
-int CountWindows(const wchar_t* windowClass, const wchar_t* caption);
-
-} // namespace e2e
+} // namespace stvx::test

@@ -4,7 +4,7 @@
 
 #include "win/Handles.h"
 
-namespace e2e {
+namespace stvx::test {
 
 namespace {
 
@@ -22,23 +22,55 @@ BOOL CALLBACK MatchClass(HWND hwnd, LPARAM param) {
     return FALSE;
 }
 
-// Memory in another process, freed when the owner goes.
+// Memory in the process of a window, freed when the owner goes; empty (Address() null)
+// when that process cannot be reached.
 class RemoteBlock {
   public:
-    RemoteBlock(HANDLE process, size_t size)
-        : process_(process),
-          address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+    RemoteBlock(HWND window, size_t size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        process_.reset(
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+        if (process_)
+            address_ = VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
     ~RemoteBlock() {
-        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        if (address_) VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
     }
     RemoteBlock(const RemoteBlock&) = delete;
     RemoteBlock& operator=(const RemoteBlock&) = delete;
+
     char* Address() const { return static_cast<char*>(address_); }
+    bool Write(size_t offset, const void* data, size_t size) {
+        SIZE_T done = 0;
+        return address_ &&
+               WriteProcessMemory(process_.get(), Address() + offset, data, size, &done);
+    }
+    bool Read(size_t offset, void* data, size_t size) {
+        SIZE_T done = 0;
+        return address_ && ReadProcessMemory(process_.get(), Address() + offset, data, size, &done);
+    }
 
   private:
-    HANDLE process_;
-    void* address_;
+    UniqueKernelHandle process_;
+    void* address_ = nullptr;
 };
+
+// Asks a list view of another process for a text: the request and the buffer its text
+// pointer names are placed in that process, where the answer is written.
+template <typename Request>
+std::wstring RemoteText(HWND listView, UINT msg, WPARAM wp, Request request) {
+    constexpr int kChars = 512;
+    RemoteBlock block(listView, sizeof(Request) + kChars * sizeof(wchar_t));
+    if (!block.Address()) return L"";
+    request.cchTextMax = kChars;
+    request.pszText = reinterpret_cast<wchar_t*>(block.Address() + sizeof(Request));
+    if (!block.Write(0, &request, sizeof request)) return L"";
+    SendMessageW(listView, msg, wp, reinterpret_cast<LPARAM>(block.Address()));
+    wchar_t buffer[kChars] = {};
+    if (!block.Read(sizeof(Request), buffer, sizeof buffer - sizeof(wchar_t))) return L"";
+    return buffer;
+}
 
 } // namespace
 
@@ -47,35 +79,6 @@ HWND FindDescendant(HWND parent, const wchar_t* windowClass) {
     EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
-
-namespace {
-
-// Asks a list view of another process for a text: the request and the buffer its text
-// pointer names are placed in that process, where the answer is written.
-template <typename Request>
-std::wstring RemoteText(HWND listView, UINT msg, WPARAM wp, Request request) {
-    constexpr int kChars = 512;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(listView, &pid);
-    const stvx::UniqueKernelHandle owner(
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
-    HANDLE process = owner.get();
-    if (!process) return L"";
-    RemoteBlock block(process, sizeof(Request) + kChars * sizeof(wchar_t));
-    if (!block.Address()) return L"";
-    request.cchTextMax = kChars;
-    request.pszText = reinterpret_cast<wchar_t*>(block.Address() + sizeof(Request));
-    wchar_t buffer[kChars] = {};
-    SIZE_T done = 0;
-    if (!WriteProcessMemory(process, block.Address(), &request, sizeof request, &done)) return L"";
-    SendMessageW(listView, msg, wp, reinterpret_cast<LPARAM>(block.Address()));
-    if (!ReadProcessMemory(process, request.pszText, buffer, sizeof buffer - sizeof(wchar_t),
-                           &done))
-        return L"";
-    return buffer;
-}
-
-} // namespace
 
 std::wstring ListViewCell(HWND listView, int row, int column) {
     LVITEMW item{};
@@ -89,4 +92,15 @@ std::wstring ListViewColumnCaption(HWND listView, int column) {
     return RemoteText(listView, LVM_GETCOLUMNW, column, request);
 }
 
-} // namespace e2e
+POINT ListViewRowPoint(HWND listView, int row) {
+    RemoteBlock block(listView, sizeof(RECT));
+    RECT rc{LVIR_LABEL, 0, 0, 0};
+    block.Write(0, &rc, sizeof rc);
+    SendMessageW(listView, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(block.Address()));
+    block.Read(0, &rc, sizeof rc);
+    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(listView, &pt);
+    return pt;
+}
+
+} // namespace stvx::test

@@ -11,9 +11,9 @@
 #include "ui/dialogs/uAbout.h"
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
+#include "tests/support/win/FormLayout.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 // The box is the application's one form here, so its loop treats keys as a dialog's.
@@ -37,11 +37,7 @@ class AboutTest : public ::testing::Test {
 };
 
 TEST_F(AboutTest, CaptionSizeAndTheProgramsIconAt48Pixels) {
-    EXPECT_EQ(about_->Caption(), L"About Stavrix");
-    RECT client{};
-    GetClientRect(about_->Handle(), &client);
-    EXPECT_EQ(client.right, 402);
-    EXPECT_EQ(client.bottom, 162);
+    ExpectCaptionAndClientSize(*about_, L"About Stavrix", 402, 162);
     EXPECT_EQ(GetWindowLongPtrW(about_->Handle(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
               0);
     ASSERT_NE(about_->imgIcon->Icon(), nullptr) << "MAINICON is linked into the test program";
@@ -80,3 +76,4 @@ TEST_F(AboutTest, TheLinksOpenTheWebPageAndTheMailAddress) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -7,7 +7,7 @@
 
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 
-namespace fakesrv_test {
+namespace stvx::test {
 
 // Sequential reader; any read past the end sets `overrun` and gives zero/empty values.
 class AnswerReader {
@@ -67,4 +67,4 @@ inline bool AnswersNothing(fakesrv::FakeServer& fs, const std::string& query) {
     return next && next->starts_with("FAKE info\n");
 }
 
-} // namespace fakesrv_test
+} // namespace stvx::test

@@ -6,8 +6,8 @@
 #include "tests/fixtures/fakeserver/FakeText.h"
 
 using namespace fakesrv;
-using namespace fakesrv_test;
 
+namespace stvx::test {
 namespace {
 
 // Common to every case: a name with a non-ASCII letter and counts above what a byte holds.
@@ -269,3 +269,4 @@ TEST(Control, BadCommandsAreRefusedAndChangeNothing) {
 }
 
 } // namespace
+} // namespace stvx::test

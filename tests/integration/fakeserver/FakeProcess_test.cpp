@@ -12,8 +12,8 @@
 #include <vector>
 
 using namespace fakesrv;
-using namespace fakesrv_test;
 
+namespace stvx::test {
 namespace {
 
 // The map of a Source answer, empty when there is none.
@@ -245,3 +245,4 @@ INSTANTIATE_TEST_SUITE_P(Ways, Ending, testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
+} // namespace stvx::test

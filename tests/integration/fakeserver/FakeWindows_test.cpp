@@ -7,8 +7,8 @@
 #include "tests/fixtures/fakeserver/FakeText.h"
 
 using namespace fakesrv;
-using namespace fakesrv_test;
 
+namespace stvx::test {
 namespace {
 
 constexpr wchar_t kFatalCaption[] = L"Fatal error - Dedicated server";
@@ -177,3 +177,4 @@ TEST(Defaults, PortMapGameAndKind) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -2,6 +2,7 @@
 #include "core/ServerListFile.h"
 #include "core/ServerListKeeping.h"
 #include "platform/ServerListFileWin.h"
+#include "tests/support/core/SameBytes.h"
 #include "tests/support/win/TempFolder.h"
 
 #include <windows.h>
@@ -12,22 +13,10 @@
 #include <functional>
 #include <vector>
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 constexpr size_t kRecord = sizeof(TServerRecord);
-
-// Byte images compare by size and first difference, not by printing kilobytes.
-testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
-    if (a == b) return testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return testing::AssertionFailure()
-           << "sizes " << a.size() << " and " << b.size() << ", first difference at " << i;
-}
 
 std::string RecordBytes(const std::wstring& name, uint16_t port) {
     auto r = NewServerRecord();
@@ -281,3 +270,4 @@ TEST_F(ServerListFileWin, FileThatCannotBeReadIsMovedAsideWhole) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -6,9 +6,7 @@
 
 #include <vector>
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 struct FakeTimer : ITimerPeriod {
@@ -120,3 +118,4 @@ TEST_F(SettingsFileWin, LongValuesComeBackCutTo1023Characters) {
 }
 
 } // namespace
+} // namespace stvx::test

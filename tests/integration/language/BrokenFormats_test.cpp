@@ -15,8 +15,7 @@
 #include "tests/support/core/FakeMachine.h"
 #include "ui/main/LangMenuItem.h"
 
-using namespace language;
-
+namespace stvx::test {
 namespace {
 
 TEST_F(LanguageTest, BrokenFormatsFromTheMenuStopNeitherMonitoringNorADialog) {
@@ -39,7 +38,7 @@ TEST_F(LanguageTest, BrokenFormatsFromTheMenuStopNeitherMonitoringNorADialog) {
     ASSERT_EQ(stvx::MsgText(stvx::Msg::Lost), L"%s %s %s");
 
     // A server whose process is missing: the pass writes its Lost word.
-    stvx::test::FakeMachine machine;
+    FakeMachine machine;
     main.FMachine = &machine;
     AddRows({{stvx::spHigh, false, {L"Hoch", L"-", L"-"}}});
     EXPECT_NO_THROW(main.timerCircleCheckTimer(nullptr));
@@ -48,7 +47,7 @@ TEST_F(LanguageTest, BrokenFormatsFromTheMenuStopNeitherMonitoringNorADialog) {
     EXPECT_EQ(main.lvServerList->Cell(0, stvx::colProcessStatus), L"Lost (1/2)");
 
     // The task list fills its rows and still closes with OK.
-    auto& list = taskschedule::List();
+    auto& list = List();
     const stvx::TTaskScheduleItem entries[] = {
         {.DateType = stvx::dtDaily, .Hour = 10, .Minute = 30},
         {.DateType = stvx::dtWeekly, .Day = 2, .Hour = 8, .Minute = 5},
@@ -57,9 +56,9 @@ TEST_F(LanguageTest, BrokenFormatsFromTheMenuStopNeitherMonitoringNorADialog) {
     for (int k = 0; k < stvx::kTaskCount; ++k)
         list.TaskSchedules[k] = k < 3 ? entries[k] : stvx::TTaskScheduleItem{};
     std::vector<std::wstring> rows;
-    taskschedule::ModalScript script({taskschedule::WhenShown(list, [&] {
-        rows = taskschedule::RowTexts();
-        taskschedule::PostClick(list.btnOK);
+    ModalScript script({WhenShown(list, [&] {
+        rows = RowTexts();
+        PostClick(list.btnOK);
     })});
     EXPECT_EQ(list.ShowModal(), kit::mrOk);
     ASSERT_EQ(rows.size(), 16u);
@@ -69,3 +68,4 @@ TEST_F(LanguageTest, BrokenFormatsFromTheMenuStopNeitherMonitoringNorADialog) {
 }
 
 } // namespace
+} // namespace stvx::test

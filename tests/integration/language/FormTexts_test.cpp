@@ -19,8 +19,7 @@
 #include "ui/dialogs/uEditTaskSchedule.h"
 #include "ui/dialogs/uOptions.h"
 
-using namespace language;
-
+namespace stvx::test {
 namespace {
 
 std::wstring Lower(std::wstring s) {
@@ -137,7 +136,7 @@ TEST_P(NothingToOffer, ChangesNoTextButIsRemembered) {
     if (c.Bytes == "<folder>")
         CreateDirectoryW(path.c_str(), nullptr);
     else if (c.Bytes != "<none>")
-        stvx::test::WriteBytes(path, c.Bytes);
+        WriteBytes(path, c.Bytes);
     std::vector<std::wstring> before;
     for (const TFormText& t : TranslatableTexts())
         before.push_back(t.Key + L"=" + t.Text());
@@ -168,3 +167,4 @@ TEST_F(LanguageTest, ValueLongerThanTheBufferIsCutTo1023Characters) {
 }
 
 } // namespace
+} // namespace stvx::test

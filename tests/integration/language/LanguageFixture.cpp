@@ -17,16 +17,16 @@
 #include "ui/kit/OpenDialog.h"
 #include "ui/main/LangMenuItem.h"
 
-namespace language {
+namespace stvx::test {
 
 stvx::TfrmStavrix& Forms() {
     static stvx::TfrmStavrix* main = [] {
         auto& app = kit::Application::Instance();
-        stvx::TfrmStavrix* form = &mainform::Form();
+        stvx::TfrmStavrix* form = &Form();
         stvx::frmAddServer = app.CreateForm(std::make_unique<stvx::TfrmAddServer>());
         stvx::frmAbout = app.CreateForm(std::make_unique<stvx::TfrmAbout>());
-        mainform::Options();
-        taskschedule::List();
+        Options();
+        List();
         return form;
     }();
     return *main;
@@ -89,13 +89,13 @@ void LanguageTest::SetUp() {
     savedAppDir = stvx::AppDir;
     stvx::AppDir = folder.Dir();
     CreateDirectoryW(folder.Path(L"Languages").c_str(), nullptr);
-    stvx::test::ResetProgramState();
+    ResetProgramState();
 }
 
 void LanguageTest::TearDown() {
     Forms().lvServerList->ClearRows();
     stvx::AppDir = savedAppDir;
-    stvx::test::ResetProgramState();
+    ResetProgramState();
 }
 
 std::wstring LanguageTest::LanguageFilePath(const std::wstring& name) const {
@@ -145,4 +145,4 @@ void LanguageTest::AddRows(const std::vector<TRow>& rows) {
     }
 }
 
-} // namespace language
+} // namespace stvx::test

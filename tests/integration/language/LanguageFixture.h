@@ -12,7 +12,7 @@
 #include "tests/support/win/TempFolder.h"
 #include "ui/main/uMain.h"
 
-namespace language {
+namespace stvx::test {
 
 // Creates the forms on first use; the main form.
 stvx::TfrmStavrix& Forms();
@@ -54,8 +54,8 @@ class LanguageTest : public testing::Test {
     };
     void AddRows(const std::vector<TRow>& rows);
 
-    stvx::test::TempFolder folder;
+    TempFolder folder;
     std::wstring savedAppDir;
 };
 
-} // namespace language
+} // namespace stvx::test

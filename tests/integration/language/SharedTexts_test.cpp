@@ -20,16 +20,15 @@
 #include "ui/dialogs/uOptions.h"
 #include "ui/dialogs/uTaskScheduleList.h"
 
-using namespace language;
-
+namespace stvx::test {
 namespace {
 
 std::vector<std::wstring> RowCells(int row) {
     // Asked of the control: what the window shows, not the program's copy.
     const HWND lv = Forms().lvServerList->Handle();
-    return {stvx::test::ControlCellText(lv, row, stvx::colPriority),
-            stvx::test::ControlCellText(lv, row, stvx::colProcessStatus),
-            stvx::test::ControlCellText(lv, row, stvx::colNetworkStatus)};
+    return {ControlCellText(lv, row, stvx::colPriority),
+            ControlCellText(lv, row, stvx::colProcessStatus),
+            ControlCellText(lv, row, stvx::colNetworkStatus)};
 }
 
 TEST_F(LanguageTest, OneEntryServesEveryComponentOfItsName) {
@@ -149,3 +148,4 @@ TEST_F(LanguageTest, DayNamesComeFromTheLanguagesLocaleMondayFirstAndSelected) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -13,9 +13,7 @@
 #include "win/Handles.h"
 #include "tests/integration/process/ServerUnderTest.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 constexpr LRESULT kAbsurdLength = 0x7FFFFFF0;
@@ -110,3 +108,4 @@ TEST(MachineWin, SystemErrorTextNamesTheErrorAndItsCode) {
 }
 
 } // namespace
+} // namespace stvx::test

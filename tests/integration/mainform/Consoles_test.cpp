@@ -8,15 +8,14 @@
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "core/uTypes.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
 
 bool WaitVisible(HWND hwnd, bool visible) {
     const ULONGLONG end = GetTickCount64() + 8000;
     while ((IsWindowVisible(hwnd) != FALSE) != visible) {
         if (GetTickCount64() > end) return false;
-        mainform::Pump(50);
+        Pump(50);
     }
     return true;
 }
@@ -59,7 +58,7 @@ TEST(Consoles, SelectedServersAreHiddenAndShownAndTheListIsSaved) {
     ASSERT_TRUE(WaitVisible(console, false));
     stvx::ServerList->Get(0)->HideServer = 1;
     form.ShowAllServerConsoles();
-    mainform::Pump(1500);
+    Pump(1500);
     EXPECT_FALSE(IsWindowVisible(console));
 
     stvx::ServerList->Clear();
@@ -68,3 +67,4 @@ TEST(Consoles, SelectedServersAreHiddenAndShownAndTheListIsSaved) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -20,9 +20,7 @@
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/support/win/Pump.h"
 
-using namespace mainform;
-using stvx::test::PumpFor;
-
+namespace stvx::test {
 namespace {
 
 // Five servers A..E, each row showing its record, with the given rows selected.
@@ -178,3 +176,4 @@ TEST(DragAndDrop, RefusedDropsAndPressesThatAreNoDragChangeNothing) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -16,8 +16,7 @@
 #include "tests/support/win/TempFolder.h"
 #include "ui/main/LangMenuItem.h"
 
-using namespace mainform;
-
+namespace stvx::test {
 namespace {
 
 struct TLangFile {
@@ -32,11 +31,11 @@ class LanguageMenu : public testing::Test {
         savedAppDir = stvx::AppDir;
         stvx::AppDir = folder.Dir();
         CreateDirectoryW(folder.Path(L"Languages").c_str(), nullptr);
-        stvx::test::ResetCoreState();
+        ResetCoreState();
     }
     void TearDown() override {
         stvx::AppDir = savedAppDir;
-        stvx::test::ResetCoreState();
+        ResetCoreState();
     }
 
     void Write(const TLangFile& file) {
@@ -59,7 +58,7 @@ class LanguageMenu : public testing::Test {
         return items;
     }
 
-    stvx::test::TempFolder folder;
+    TempFolder folder;
     std::wstring savedAppDir;
 };
 
@@ -117,3 +116,4 @@ TEST_F(LanguageMenu, ScanOffersValidFilesChoosesOneAndClicksMoveTheCheckMark) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -11,11 +11,8 @@
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/support/win/TempFolder.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
-using stvx::test::ReadBytes;
-using stvx::test::WriteBytes;
 
 std::string NamedRecord(const wchar_t* name) {
     auto r = stvx::NewServerRecord();
@@ -102,3 +99,4 @@ TEST_F(ListFile, FailedSaveIsLogged) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -4,9 +4,8 @@
 #include "core/uTypes.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
 
 bool Shows(stvx::TfrmStavrix& form, const std::wstring& text) {
     return form.memLogs->Text().find(text) != std::wstring::npos;
@@ -30,3 +29,4 @@ TEST(LogPage, EachMainFormLogsToItsOwnPage) {
 }
 
 } // namespace
+} // namespace stvx::test

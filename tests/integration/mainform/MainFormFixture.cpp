@@ -3,7 +3,7 @@
 #include "core/AppDir.h"
 #include "ui/kit/Controls.h"
 
-namespace mainform {
+namespace stvx::test {
 
 stvx::TfrmStavrix& Form() {
     static stvx::TfrmStavrix* form = [] {
@@ -35,4 +35,4 @@ void DeleteIniFile() {
     DeleteFileW((stvx::AppDir + L"stvx.ini").c_str());
 }
 
-} // namespace mainform
+} // namespace stvx::test

@@ -13,7 +13,7 @@
 #include "ui/dialogs/uOptions.h"
 #include "ui/main/uMain.h"
 
-namespace mainform {
+namespace stvx::test {
 
 // The main form, created on first use.
 stvx::TfrmStavrix& Form();
@@ -22,12 +22,12 @@ stvx::TfrmOptions& Options();
 
 // Dispatches waiting messages for about `ms` milliseconds.
 inline void Pump(DWORD ms = 50) {
-    stvx::test::PumpFor(ms);
+    PumpFor(ms);
 }
 
 // The text the real server list view's control shows in a cell, asked of the control.
 inline std::wstring ShownCell(int row, int column) {
-    return stvx::test::ControlCellText(Form().lvServerList->Handle(), row, column);
+    return ControlCellText(Form().lvServerList->Handle(), row, column);
 }
 
 // What a control receives while this lives, seen ahead of the control's own procedure:
@@ -57,4 +57,4 @@ class ReceivedMessages {
 std::wstring IniValue(const wchar_t* key);
 void DeleteIniFile();
 
-} // namespace mainform
+} // namespace stvx::test

@@ -10,9 +10,8 @@
 #include "tests/support/core/FakeTimerPeriod.h"
 #include "ui/dialogs/uOptions.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
 
 RECT WorkArea() {
     RECT work{};
@@ -22,7 +21,7 @@ RECT WorkArea() {
 
 TEST(MainWindow, StoredSizeIsCentredOnTheWorkArea) {
     auto& form = Form();
-    stvx::test::FakeTimerPeriod timer;
+    FakeTimerPeriod timer;
     form.FTimerPeriod = &timer;
     const RECT work = WorkArea();
     const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
@@ -32,7 +31,7 @@ TEST(MainWindow, StoredSizeIsCentredOnTheWorkArea) {
         {workWidth - 80, workHeight - 100}, {700, 400}, {workWidth + 200, workHeight + 300}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        mainform::DeleteIniFile();
+        DeleteIniFile();
         const std::wstring ini = stvx::AppDir + L"stvx.ini";
         WritePrivateProfileStringW(L"STVX", L"frmStavrix.Width",
                                    std::to_wstring(size.width).c_str(), ini.c_str());
@@ -56,7 +55,7 @@ TEST(MainWindow, StoredSizeIsCentredOnTheWorkArea) {
         }
     }
     form.FTimerPeriod = nullptr;
-    mainform::DeleteIniFile();
+    DeleteIniFile();
 }
 
 // The Options... command with the dialog ended by OK or by Cancel, after the user turned
@@ -70,11 +69,11 @@ class OptionsCommand : public ::testing::TestWithParam<OptionsEnd> {};
 
 TEST_P(OptionsCommand, OnlyOkAppliesBoostAndWritesTheSettings) {
     auto& form = Form();
-    stvx::TfrmOptions& dialog = mainform::Options();
+    stvx::TfrmOptions& dialog = Options();
     stvx::RestoreDefaultOptions(); // boost on at 2 ms
-    stvx::test::FakeTimerPeriod timer;
+    FakeTimerPeriod timer;
     form.FTimerPeriod = &timer;
-    mainform::DeleteIniFile();
+    DeleteIniFile();
 
     // Handled by the dialog's own loop once it shows: untick boost, then end it.
     PostMessageW(dialog.cbEnableBoost->Handle(), BM_CLICK, 0, 0);
@@ -91,13 +90,13 @@ TEST_P(OptionsCommand, OnlyOkAppliesBoostAndWritesTheSettings) {
     if (GetParam().ok) {
         EXPECT_FALSE(stvx::EnableBoost);
         EXPECT_EQ(timer.calls, std::vector<std::wstring>{L"end 2"});
-        EXPECT_EQ(mainform::IniValue(L"EnableBoost"), L"0");
+        EXPECT_EQ(IniValue(L"EnableBoost"), L"0");
     } else {
         EXPECT_TRUE(stvx::EnableBoost);
         EXPECT_TRUE(timer.calls.empty());
         EXPECT_FALSE(iniWritten);
     }
-    mainform::DeleteIniFile();
+    DeleteIniFile();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, OptionsCommand,
@@ -105,3 +104,4 @@ INSTANTIATE_TEST_SUITE_P(Ends, OptionsCommand,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace stvx::test

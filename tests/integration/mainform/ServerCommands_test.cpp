@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,10 @@
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "ui/dialogs/uAddServer.h"
 #include "tests/support/core/FakeMachine.h"
+#include "tests/support/win/MessageBoxes.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
-using namespace stvx;
 
 struct ServerSpec {
     const wchar_t* name;
@@ -70,7 +68,7 @@ class ServerCommands : public ::testing::Test {
     std::vector<std::wstring> RowNames() const {
         std::vector<std::wstring> names;
         for (int i = 0; i < Form().lvServerList->RowCount(); ++i)
-            names.push_back(mainform::ShownCell(i, 0));
+            names.push_back(ShownCell(i, 0));
         return names;
     }
     static std::vector<std::wstring> ListNames() {
@@ -93,45 +91,21 @@ class ServerCommands : public ::testing::Test {
         return names;
     }
 
-    stvx::test::FakeMachine machine_;
+    FakeMachine machine_;
 };
 
-// Answers every question box of this thread (class "#32770", caption "Stavrix") with
-// one button, as a click on it would, and keeps what each box asked.
-class QuestionAnswerer {
-  public:
-    explicit QuestionAnswerer(int button) {
-        button_ = button;
-        asked_.clear();
-        answered_.clear();
-        timer_ = SetTimer(nullptr, 0, 50, Tick);
+// Runs `command` and answers its message boxes with `button`; what each box asked. A box
+// that is no question of the program's (another caption, or other buttons than Yes and
+// No) is marked.
+std::vector<std::wstring> AnswerQuestions(int button, const std::function<void()>& command) {
+    std::vector<std::wstring> asked;
+    for (const test::SeenBox& box : test::AnswerMessageBoxes(Form().Handle(), button, command)) {
+        const bool question =
+            box.caption == L"Stavrix" && box.buttons == std::vector<int>{IDYES, IDNO};
+        asked.push_back((question ? L"" : L"(not a Yes/No question) ") + box.text);
     }
-    ~QuestionAnswerer() { KillTimer(nullptr, timer_); }
-    const std::vector<std::wstring>& Asked() const { return asked_; }
-
-  private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        EnumThreadWindows(GetCurrentThreadId(), Answer, 0);
-    }
-    static BOOL CALLBACK Answer(HWND box, LPARAM) {
-        wchar_t cls[16] = {}, caption[32] = {}, text[256] = {};
-        GetClassNameW(box, cls, 16);
-        GetWindowTextW(box, caption, 32);
-        if (std::wstring(cls) != L"#32770" || std::wstring(caption) != L"Stavrix") return TRUE;
-        if (!answered_.insert(box).second) return TRUE;
-        GetDlgItemTextW(box, 0xFFFF, text, 256);
-        // Only Yes and No are offered.
-        const bool yesNo = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) &&
-                           !GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL);
-        asked_.push_back(std::wstring(yesNo ? L"" : L"(not Yes/No) ") + text);
-        SendMessageW(GetDlgItem(box, button_), BM_CLICK, 0, 0);
-        return TRUE;
-    }
-    static inline int button_ = IDYES;
-    static inline std::vector<std::wstring> asked_;
-    static inline std::set<HWND> answered_;
-    UINT_PTR timer_ = 0;
-};
+    return asked;
+}
 
 // Expected item states, one code per item: E/e enabled or not, V/v shown or hidden,
 // D/d the default or not.
@@ -262,10 +236,10 @@ TEST_F(ServerCommands, DeleteOfRowsOneAndThreeOfFiveAfterYes) {
     for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E"})
         Add({name, false, false, -1, true});
     Select({1, 3});
-    QuestionAnswerer yes(IDYES);
-    Form().menuDeleteServerClick(Form().menuDeleteServer);
+    const auto asked =
+        AnswerQuestions(IDYES, [] { Form().menuDeleteServerClick(Form().menuDeleteServer); });
 
-    EXPECT_EQ(yes.Asked(), std::vector<std::wstring>{L"Are you sure to Delete selected servers?"});
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Are you sure to Delete selected servers?"});
     const std::vector<std::wstring> kept = {L"A", L"C", L"E"};
     EXPECT_EQ(RowNames(), kept);
     EXPECT_EQ(ListNames(), kept);
@@ -278,14 +252,15 @@ TEST_F(ServerCommands, NoToTheRealQuestionChangesAndSavesNothing) {
     Add({L"Alpha", false, false, 3, true});
     Select({0});
     auto& form = Form();
-    QuestionAnswerer no(IDNO);
-    form.menuDeleteServerClick(form.menuDeleteServer);
-    form.menuCloseServerClick(form.menuCloseServer);
-    form.menuRestartServerClick(form.menuRestartServer);
+    const auto asked = AnswerQuestions(IDNO, [&] {
+        form.menuDeleteServerClick(form.menuDeleteServer);
+        form.menuCloseServerClick(form.menuCloseServer);
+        form.menuRestartServerClick(form.menuRestartServer);
+    });
 
-    EXPECT_EQ(no.Asked(), (std::vector<std::wstring>{L"Are you sure to Delete \"Alpha\"?",
-                                                     L"Are you sure to Close \"Alpha\"?",
-                                                     L"Are you sure to Restart \"Alpha\"?"}));
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"Are you sure to Delete \"Alpha\"?",
+                                                L"Are you sure to Close \"Alpha\"?",
+                                                L"Are you sure to Restart \"Alpha\"?"}));
     EXPECT_EQ(ListNames(), std::vector<std::wstring>{L"Alpha"});
     EXPECT_EQ(ServerList->Get(0)->Paused, 0);
     EXPECT_EQ(ServerList->Get(0)->Restarts, 3);
@@ -303,15 +278,11 @@ TEST_F(ServerCommands, DoubleClickOnARowPausesItsServer) {
     const LPARAM at = MAKELPARAM(rc.left + 10, (rc.top + rc.bottom) / 2);
     SendMessageW(lv->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     SendMessageW(lv->Handle(), WM_LBUTTONUP, 0, at);
-    mainform::Pump(100);
+    Pump(100);
     EXPECT_EQ(ServerList->Get(0)->Paused, 1);
     EXPECT_EQ(lv->Cell(0, 5), L"Paused Monitor");
     EXPECT_EQ(SavedNames(), std::vector<std::wstring>{L"Alpha"});
 }
-
-} // namespace
-
-namespace {
 
 // Runs `act` once on the server dialog while it is shown modally (a timer of this thread
 // reaches it inside the dialog's message loop).
@@ -427,3 +398,4 @@ TEST_F(ServerCommands, EditServerShowsTheServerAndTakesTheDialogsResult) {
 }
 
 } // namespace
+} // namespace stvx::test

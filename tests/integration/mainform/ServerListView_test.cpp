@@ -11,10 +11,8 @@
 
 #include "core/ServerRows.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
-using stvx::kServerListColumnCount;
 
 TEST(ServerListView, TenColumnsWithTheirCaptionsAndWidths) {
     const struct {
@@ -59,10 +57,10 @@ TEST(ServerListView, CurrentRowIsTheLowestSelected) {
 // Every cell of the program's copy against what the control shows.
 void ExpectCopyAsShown(const char* step) {
     auto* lv = Form().lvServerList;
-    ASSERT_EQ(lv->RowCount(), stvx::test::ControlRowCount(lv->Handle())) << step;
+    ASSERT_EQ(lv->RowCount(), ControlRowCount(lv->Handle())) << step;
     for (int row = 0; row < lv->RowCount(); ++row)
         for (int column = 0; column < kServerListColumnCount; ++column)
-            EXPECT_EQ(lv->Cell(row, column), mainform::ShownCell(row, column))
+            EXPECT_EQ(lv->Cell(row, column), ShownCell(row, column))
                 << step << " row " << row << " column " << column;
 }
 
@@ -70,7 +68,7 @@ std::wstring Captions() {
     auto* lv = Form().lvServerList;
     std::wstring names;
     for (int row = 0; row < lv->RowCount(); ++row)
-        names += mainform::ShownCell(row, 0);
+        names += ShownCell(row, 0);
     return names;
 }
 
@@ -113,7 +111,7 @@ TEST(ServerListView, ShownTextsFollowEveryRowChangeAndUnchangedCellsAreNotWritte
         ExpectCopyAsShown(step.step);
     }
 
-    mainform::ReceivedMessages received(lv->Handle());
+    ReceivedMessages received(lv->Handle());
     for (int row = 0; row < lv->RowCount(); ++row)
         for (int column = 0; column < kServerListColumnCount; ++column)
             lv->SetCell(row, column, lv->Cell(row, column));
@@ -122,7 +120,7 @@ TEST(ServerListView, ShownTextsFollowEveryRowChangeAndUnchangedCellsAreNotWritte
     EXPECT_EQ(received.all, 0) << "texts and counts rewritten unchanged";
     lv->SetCell(1, stvx::colProcessStatus, L"Lost (1/2)");
     EXPECT_EQ(received.textWrites, 1);
-    EXPECT_EQ(mainform::ShownCell(1, stvx::colProcessStatus), L"Lost (1/2)");
+    EXPECT_EQ(ShownCell(1, stvx::colProcessStatus), L"Lost (1/2)");
     lv->ClearRows();
 }
 
@@ -141,7 +139,7 @@ TEST_P(ColumnResize, ReportsTheFirstChangedColumnOnceAndStoresItsWidth) {
     const HeaderClick c = GetParam();
     auto& form = Form();
     auto* lv = form.lvServerList;
-    mainform::DeleteIniFile();
+    DeleteIniFile();
     for (int i = 0; i < 10; ++i)
         lv->SetColumnWidth(i, 80);
 
@@ -167,7 +165,7 @@ TEST_P(ColumnResize, ReportsTheFirstChangedColumnOnceAndStoresItsWidth) {
     } else {
         ASSERT_EQ(reports, std::vector<int>{c.reported});
         const std::wstring key = L"lvServerList.Column[" + std::to_wstring(c.reported) + L"].Width";
-        EXPECT_EQ(mainform::IniValue(key.c_str()), std::to_wstring(c.newWidth)) << key;
+        EXPECT_EQ(IniValue(key.c_str()), std::to_wstring(c.newWidth)) << key;
     }
 }
 
@@ -177,17 +175,13 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ColumnResize,
                                            HeaderClick{0, 33, false, 0},
                                            HeaderClick{3, 80, false, -1}));
 
-} // namespace
-
-namespace {
-
 // A double click on the divider after a column, with the messages a mouse sends for it:
 // down, up, double click, up. The list view fits the column to its texts, and that width
 // is reported once and stored.
 TEST(ServerListView, DoubleClickOnADividerStoresTheFittedWidth) {
     auto& form = Form();
     auto* lv = form.lvServerList;
-    mainform::DeleteIniFile();
+    DeleteIniFile();
     for (int i = 0; i < kServerListColumnCount; ++i)
         lv->SetColumnWidth(i, 80);
     lv->ClearRows();
@@ -213,9 +207,10 @@ TEST(ServerListView, DoubleClickOnADividerStoresTheFittedWidth) {
     const int fitted = lv->ColumnWidth(3);
     EXPECT_GT(fitted, 200) << "fitted to the long path";
     EXPECT_EQ(reports, std::vector<int>{3});
-    EXPECT_EQ(mainform::IniValue(L"lvServerList.Column[3].Width"), std::to_wstring(fitted));
+    EXPECT_EQ(IniValue(L"lvServerList.Column[3].Width"), std::to_wstring(fitted));
     lv->ClearRows();
-    mainform::DeleteIniFile();
+    DeleteIniFile();
 }
 
 } // namespace
+} // namespace stvx::test

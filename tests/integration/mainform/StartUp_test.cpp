@@ -8,8 +8,7 @@
 
 #include "tests/integration/mainform/MainFormFixture.h"
 
-using namespace mainform;
-
+namespace stvx::test {
 namespace {
 
 TEST(StartUp, AFailingStepIsLoggedAndReportedAndTheLaterStepsStillRun) {
@@ -39,3 +38,4 @@ TEST(StartUp, AFailingStepIsLoggedAndReportedAndTheLaterStepsStillRun) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -18,9 +18,7 @@
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/support/win/ProgramState.h"
 
-using namespace mainform;
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 class SteadyPass : public testing::Test {
@@ -134,3 +132,4 @@ TEST_F(SteadyPass, UnchangedServersSendNothingAndChangesShowAtOnce) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -5,15 +5,14 @@
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/support/win/TestIds.h"
 
+namespace stvx::test {
 namespace {
-
-using mainform::Form;
 
 enum class State { OnScreen, InTray, Hidden };
 
 State Current() {
     auto& f = Form();
-    mainform::Pump();
+    Pump();
     const bool window = IsWindowVisible(f.Handle()) != FALSE;
     const bool tray = f.ctiTray->Visible();
     if (window && tray) return State::OnScreen;
@@ -27,7 +26,7 @@ void Enter(State s) {
     auto& f = Form();
     f.ctiTrayClick(nullptr); // on screen
     if (s == State::InTray) SendMessageW(f.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    if (s == State::Hidden) SendMessageW(f.Handle(), WM_HOTKEY, stvx::test::kBossKeyId, 0);
+    if (s == State::Hidden) SendMessageW(f.Handle(), WM_HOTKEY, kBossKeyId, 0);
     ASSERT_EQ(Current(), s);
 }
 
@@ -49,7 +48,7 @@ void CloseBox() {
     SendMessageW(Form().Handle(), WM_CLOSE, 0, 0);
 }
 void BossKey() {
-    SendMessageW(Form().Handle(), WM_HOTKEY, stvx::test::kBossKeyId, 0);
+    SendMessageW(Form().Handle(), WM_HOTKEY, kBossKeyId, 0);
 }
 void TrayClick() {
     Form().ctiTrayClick(Form().ctiTray);
@@ -111,3 +110,4 @@ TEST(Ending, ExitFromTheTrayMenuEndsTheProgram) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -3,22 +3,14 @@
 #include "tests/integration/options/OptionsFixture.h"
 
 #include "core/SettingsOptions.h"
+#include "tests/support/win/FormLayout.h"
 
 namespace stvx::test {
 namespace {
 
 TEST_F(OptionsTest, DialogHasItsCaptionClientSizeAndNamedComponents) {
-    EXPECT_EQ(dialog_->Caption(), L"Options");
-    RECT client{};
-    GetClientRect(dialog_->Handle(), &client);
-    EXPECT_EQ(client.right, 305);
-    EXPECT_EQ(client.bottom, 304);
-
-    const struct {
-        const wchar_t* name;
-        kit::Kind kind;
-        const wchar_t* caption; // nullptr: no caption to translate
-    } components[] = {
+    ExpectCaptionAndClientSize(*dialog_, L"Options", 305, 304);
+    const ExpectedComponent components[] = {
         {L"gbCheckOptions", kit::Kind::GroupBox, L"Check options"},
         {L"lblCheckInterval", kit::Kind::Label, L"&Check Interval (secs):"},
         {L"edtCheckInterval", kit::Kind::Edit, nullptr},
@@ -42,18 +34,7 @@ TEST_F(OptionsTest, DialogHasItsCaptionClientSizeAndNamedComponents) {
         {L"btnOK", kit::Kind::Button, L"&OK"},
         {L"btnCancel", kit::Kind::Button, L"&Cancel"},
     };
-    ASSERT_EQ(dialog_->Components().size(), std::size(components));
-    for (size_t i = 0; i < std::size(components); ++i) {
-        const auto& c = components[i];
-        const kit::Component* found = dialog_->Components()[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(found->Name(), c.name);
-        EXPECT_EQ(found->GetKind(), c.kind);
-        EXPECT_EQ(found->HasCaption(), c.caption != nullptr);
-        if (c.caption) {
-            EXPECT_EQ(found->Caption(), c.caption);
-        }
-    }
+    ExpectComponents(*dialog_, components);
 }
 
 // The group boxes frame sibling controls: on screen those controls must show, and the

@@ -4,9 +4,7 @@
 
 #include "tests/integration/process/ServerUnderTest.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 constexpr DWORD kWindowTimeoutMs = 5000;
@@ -45,3 +43,4 @@ TEST(ConsoleWindows, WindowWithoutReadableProcessGivesNoPath) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -5,9 +5,7 @@
 #include "tests/fixtures/fakeserver/FakeText.h"
 #include "tests/integration/process/ServerUnderTest.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 constexpr uint16_t kDefaultGamePort = 27015;
@@ -21,3 +19,4 @@ TEST(StartServerEmptyParameters, CommandLineEndsWithTheBlank) {
 }
 
 } // namespace
+} // namespace stvx::test

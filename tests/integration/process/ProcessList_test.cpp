@@ -4,9 +4,7 @@
 
 #include "tests/integration/process/ServerUnderTest.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 LONG NTAPI DeniedQuery(ULONG, PVOID, ULONG, PULONG) {
@@ -213,3 +211,4 @@ TEST(ProcessSnapshot, LimitedQueryReadsTheSamePathAsTheFullOne) {
 }
 
 } // namespace
+} // namespace stvx::test

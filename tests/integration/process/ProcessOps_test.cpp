@@ -6,9 +6,7 @@
 #include "tests/fixtures/fakeserver/FakeText.h"
 #include "tests/integration/process/ServerUnderTest.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 std::wstring Lower(std::wstring s) {
@@ -184,3 +182,4 @@ TEST(ProcessByPath, AffinityFollowsThePath) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -3,9 +3,7 @@
 
 #include "tests/integration/process/ServerUnderTest.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 struct Files {
@@ -73,3 +71,4 @@ TEST(SamePath, RunningAndOpenFilesAreCompared) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/integration/serverdialog/BoxAnswerer.h"
+#include "tests/support/win/MessageBoxes.h"
 #include "tests/support/win/TempFolder.h"
 #include "ui/dialogs/uAddServer.h"
 

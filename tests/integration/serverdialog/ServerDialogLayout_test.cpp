@@ -2,6 +2,7 @@
 // the processor boxes, the affinity group and its marker, the memo's Enter key, Escape,
 // and Browse with the system's open-file dialog.
 #include "tests/integration/serverdialog/ServerDialogFixture.h"
+#include "tests/support/win/FormLayout.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -21,12 +22,8 @@ SIZE ClientSize(HWND hwnd) {
 }
 
 TEST_F(ServerDialogTest, DialogHasItsComponentsInTabOrderWithTheirTexts) {
-    EXPECT_EQ(dialog_->Caption(), L"New Server");
-    const struct {
-        const wchar_t* name;
-        kit::Kind kind;
-        const wchar_t* caption; // nullptr: no caption to translate
-    } components[] = {
+    ExpectCaptionAndClientSize(*dialog_, L"New Server", 457, 210);
+    const ExpectedComponent components[] = {
         {L"lblServerName", kit::Kind::Label, L"Server &Name:"},
         {L"edtName", kit::Kind::Edit, nullptr},
         {L"lblPriority", kit::Kind::Label, L"&Priority:"},
@@ -43,18 +40,9 @@ TEST_F(ServerDialogTest, DialogHasItsComponentsInTabOrderWithTheirTexts) {
         {L"btnProcessAffinity", kit::Kind::Button, L"Process &Affinity \u00BB"},
         {L"gbProcessAffinity", kit::Kind::GroupBox, L"Process Affinity"},
     };
+    // Then the 32 processor boxes and the open-file dialog.
+    ExpectComponents(*dialog_, components, 32 + 1);
     const auto& all = dialog_->Components();
-    ASSERT_EQ(all.size(), std::size(components) + 32 + 1);
-    for (size_t i = 0; i < std::size(components); ++i) {
-        const auto& c = components[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(all[i]->Name(), c.name);
-        EXPECT_EQ(all[i]->GetKind(), c.kind);
-        EXPECT_EQ(all[i]->HasCaption(), c.caption != nullptr);
-        if (c.caption) {
-            EXPECT_EQ(all[i]->Caption(), c.caption);
-        }
-    }
     for (int i = 0; i < 32; ++i) {
         const kit::Component* box = all[std::size(components) + i];
         EXPECT_EQ(box->Name(), L"cbCPU" + std::to_wstring(i));

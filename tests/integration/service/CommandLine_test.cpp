@@ -3,6 +3,7 @@
 
 #include "service/ServiceMode.h"
 
+namespace stvx::test {
 namespace {
 
 struct Case {
@@ -47,3 +48,4 @@ TEST(IsServiceCommandLine, ThisTestProgramHasNoSwitch) {
 }
 
 } // namespace
+} // namespace stvx::test

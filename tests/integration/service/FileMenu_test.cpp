@@ -5,22 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "core/MessageTable.h"
 #include "platform/ServiceControl.h"
 #include "platform/SystemErrorText.h"
 #include "tests/fixtures/scm/ScmSupport.h"
 #include "tests/integration/mainform/MainFormFixture.h"
-#include "tests/integration/service/MessageBoxReader.h"
+#include "tests/support/win/MessageBoxes.h"
 
+namespace stvx::test {
 namespace {
-
-using svctest::ShownBox;
 
 // A failure's box: the command's message, then on a second line the system's words for
 // the error behind it (Wine words them its own way).
 std::wstring Failed(const wchar_t* message, DWORD reason) {
-    return std::wstring(message) + L"\n" + stvx::SystemErrorText(reason);
+    return std::wstring(message) + L"\n" + SystemErrorText(reason);
 }
 
 struct Enabling {
@@ -31,7 +31,7 @@ class FileMenu : public ::testing::Test {
   protected:
     void TearDown() override {
         form_.FServiceMode = false;
-        stvx::Messages().ResetToBuiltIn();
+        Messages().ResetToBuiltIn();
     }
 
     // The menu as it opens, read from the real menu's item states.
@@ -46,15 +46,16 @@ class FileMenu : public ::testing::Test {
                 enabled(form_.menuStartService), enabled(form_.menuStopService)};
     }
 
-    ShownBox Run(void (stvx::TfrmStavrix::*command)(kit::Component*)) {
-        return svctest::RunReadingMessageBox(form_.Handle(), [&] { (form_.*command)(nullptr); });
+    // The message boxes the command showed, each answered with OK.
+    std::vector<SeenBox> Run(void (TfrmStavrix::*command)(kit::Component*)) {
+        return AnswerMessageBoxes(form_.Handle(), IDOK, [&] { (form_.*command)(nullptr); });
     }
 
-    void ExpectBox(const ShownBox& box, const std::wstring& text, HICON icon) {
-        EXPECT_TRUE(box.shown) << text;
-        EXPECT_EQ(box.text, text);
-        EXPECT_EQ(box.caption, L"Stavrix");
-        EXPECT_EQ(box.icon, icon) << text;
+    void ExpectBox(const std::vector<SeenBox>& boxes, const std::wstring& text, HICON icon) {
+        ASSERT_EQ(boxes.size(), 1u) << text;
+        EXPECT_EQ(boxes[0].text, text);
+        EXPECT_EQ(boxes[0].caption, L"Stavrix");
+        EXPECT_EQ(boxes[0].icon, icon) << text;
     }
 
     void InstallStandIn(const wchar_t* mode) {
@@ -67,7 +68,7 @@ class FileMenu : public ::testing::Test {
         ASSERT_TRUE(scm::WaitForState(state, 20000));
     }
 
-    stvx::TfrmStavrix& form_ = mainform::Form();
+    TfrmStavrix& form_ = Form();
     scm::Cleanup cleanup_;
 };
 
@@ -93,24 +94,24 @@ TEST_F(FileMenu, EnablesTheItemsFromTheServiceStateEachTimeItOpens) {
 TEST_F(FileMenu, AUserWithoutAdministrativeRightsSeesTheStateAndIsToldWhyCommandsFail) {
     scm::LimitedRights user;
     ExpectEnabling(Open(), {true, false, false, false});
-    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick),
-              Failed(L"Install Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuInstallServiceClick),
+              Failed(L"Install Service Failed!", ERROR_ACCESS_DENIED), WarningIcon());
     EXPECT_FALSE(scm::Exists());
 
     InstallStandIn(L"running");
     ExpectEnabling(Open(), {false, true, true, false});
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick),
-              Failed(L"Start Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
-              Failed(L"Uninstall Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStartServiceClick),
+              Failed(L"Start Service Failed!", ERROR_ACCESS_DENIED), WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Uninstall Service Failed!", ERROR_ACCESS_DENIED), WarningIcon());
 
     ASSERT_TRUE(scm::Start());
     ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 20000));
     ExpectEnabling(Open(), {false, true, false, true});
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
-              Failed(L"Stop Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
-              Failed(L"Stop Service Failed!", ERROR_ACCESS_DENIED), svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_ACCESS_DENIED), WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_ACCESS_DENIED), WarningIcon());
     EXPECT_EQ(scm::State(), DWORD(SERVICE_RUNNING));
 }
 
@@ -121,82 +122,75 @@ TEST_F(FileMenu, APendingServiceCanBeUninstalledButNotStartedOrStopped) {
     std::thread starter([] { scm::Start(); });
     ASSERT_TRUE(scm::WaitForState(SERVICE_START_PENDING, 20000));
     ExpectEnabling(Open(), {false, true, true, false});
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick),
-              Failed(L"Start Service Failed!", ERROR_SERVICE_ALREADY_RUNNING),
-              svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
-              Failed(L"Stop Service Failed!", ERROR_SERVICE_CANNOT_ACCEPT_CTRL),
-              svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStartServiceClick),
+              Failed(L"Start Service Failed!", ERROR_SERVICE_ALREADY_RUNNING), WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_SERVICE_CANNOT_ACCEPT_CTRL), WarningIcon());
     scm::ReleasePending();
     ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
     starter.join();
 }
 
 TEST_F(FileMenu, InstallRegistersTheProgramAsTheService) {
-    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick), L"Install Service Successful!",
-              svctest::InformationIcon());
+    ExpectBox(Run(&TfrmStavrix::menuInstallServiceClick), L"Install Service Successful!",
+              InformationIcon());
     scm::Config config;
     ASSERT_TRUE(scm::ReadConfig(config));
     EXPECT_EQ(config.serviceType, DWORD(SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS));
     EXPECT_EQ(config.startType, DWORD(SERVICE_AUTO_START));
     EXPECT_EQ(config.errorControl, DWORD(SERVICE_ERROR_NORMAL));
-    EXPECT_EQ(config.binaryPath, stvx::QuotedExecutablePath());
+    EXPECT_EQ(config.binaryPath, QuotedExecutablePath());
     EXPECT_EQ(config.account, L"LocalSystem");
     EXPECT_EQ(config.displayName, L"Stavrix");
     EXPECT_EQ(scm::State(), DWORD(SERVICE_STOPPED)) << "installing does not start it";
 
-    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick),
-              Failed(L"Install Service Failed!", ERROR_SERVICE_EXISTS), svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuInstallServiceClick),
+              Failed(L"Install Service Failed!", ERROR_SERVICE_EXISTS), WarningIcon());
 }
 
 TEST_F(FileMenu, StartAndStopSayHowTheyWent) {
     InstallStandIn(L"running");
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick), L"Start Service Successful!",
-              svctest::InformationIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStartServiceClick), L"Start Service Successful!",
+              InformationIcon());
     ASSERT_TRUE(scm::WaitForState(SERVICE_RUNNING, 20000));
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStartServiceClick),
-              Failed(L"Start Service Failed!", ERROR_SERVICE_ALREADY_RUNNING),
-              svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick), L"Stop Service Successful!",
-              svctest::InformationIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStartServiceClick),
+              Failed(L"Start Service Failed!", ERROR_SERVICE_ALREADY_RUNNING), WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStopServiceClick), L"Stop Service Successful!",
+              InformationIcon());
     ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
     // Not running: no request is sent.
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
-              Failed(L"Stop Service Failed!", ERROR_SERVICE_NOT_ACTIVE), svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_SERVICE_NOT_ACTIVE), WarningIcon());
 }
 
 TEST_F(FileMenu, UninstallStopsARunningServiceFirst) {
     StartStandIn(L"running", SERVICE_RUNNING);
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Successful!",
-              svctest::InformationIcon());
+    ExpectBox(Run(&TfrmStavrix::menuUninstallServiceClick), L"Uninstall Service Successful!",
+              InformationIcon());
     EXPECT_TRUE(scm::WaitUntilGone(20000));
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
-              Failed(L"Uninstall Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST),
-              svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Uninstall Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST), WarningIcon());
 }
 
 TEST_F(FileMenu, UninstallKeepsAServiceThatRefusesToStop) {
     StartStandIn(L"stubborn", SERVICE_RUNNING);
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
-              Failed(L"Stop Service Failed!", ERROR_INVALID_SERVICE_CONTROL),
-              svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_INVALID_SERVICE_CONTROL), WarningIcon());
     EXPECT_TRUE(scm::Exists());
 }
 
 TEST_F(FileMenu, TheRunningServiceSaysNothingWhenItStopsOrGoes) {
     form_.FServiceMode = true;
     StartStandIn(L"running", SERVICE_RUNNING);
-    EXPECT_FALSE(Run(&stvx::TfrmStavrix::menuStopServiceClick).shown);
+    EXPECT_TRUE(Run(&TfrmStavrix::menuStopServiceClick).empty());
     ASSERT_TRUE(scm::WaitForState(SERVICE_STOPPED, 20000));
-    EXPECT_FALSE(Run(&stvx::TfrmStavrix::menuUninstallServiceClick).shown);
+    EXPECT_TRUE(Run(&TfrmStavrix::menuUninstallServiceClick).empty());
     EXPECT_TRUE(scm::WaitUntilGone(20000));
     // Failures are still told.
-    ExpectBox(Run(&stvx::TfrmStavrix::menuUninstallServiceClick),
-              Failed(L"Uninstall Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST),
-              svctest::WarningIcon());
-    ExpectBox(Run(&stvx::TfrmStavrix::menuStopServiceClick),
-              Failed(L"Stop Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST),
-              svctest::WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuUninstallServiceClick),
+              Failed(L"Uninstall Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST), WarningIcon());
+    ExpectBox(Run(&TfrmStavrix::menuStopServiceClick),
+              Failed(L"Stop Service Failed!", ERROR_SERVICE_DOES_NOT_EXIST), WarningIcon());
 }
 
 TEST_F(FileMenu, ExitInServiceModeStopsTheServiceAndKeepsTheWindow) {
@@ -209,18 +203,18 @@ TEST_F(FileMenu, ExitInServiceModeStopsTheServiceAndKeepsTheWindow) {
 }
 
 TEST_F(FileMenu, MessagesFollowTheLanguageAndKeepTheCaption) {
-    stvx::Messages().Set(stvx::Msg::MsgTextInstallServiceSuccessful, L"Dienst installiert");
-    ExpectBox(Run(&stvx::TfrmStavrix::menuInstallServiceClick), L"Dienst installiert",
-              svctest::InformationIcon());
+    Messages().Set(Msg::MsgTextInstallServiceSuccessful, L"Dienst installiert");
+    ExpectBox(Run(&TfrmStavrix::menuInstallServiceClick), L"Dienst installiert", InformationIcon());
 }
 
 TEST_F(FileMenu, TheStartedServiceSwitchesTheWindowToServiceMode) {
-    SendMessageW(form_.Handle(), stvx::WM_SERVICE_START, 0, 0);
+    SendMessageW(form_.Handle(), WM_SERVICE_START, 0, 0);
     EXPECT_TRUE(form_.FServiceMode);
     EXPECT_EQ(form_.Caption(), L"Stavrix v2.4 (Service)");
     EXPECT_EQ(form_.ctiTray->Hint(), L"STVX(Service)");
-    form_.SetCaption(stvx::MainCaption);
-    form_.ctiTray->SetHint(stvx::TrayHint);
+    form_.SetCaption(MainCaption);
+    form_.ctiTray->SetHint(TrayHint);
 }
 
 } // namespace
+} // namespace stvx::test

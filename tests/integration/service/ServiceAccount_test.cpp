@@ -6,6 +6,7 @@
 #include "service/ServiceMode.h"
 #include "tests/fixtures/scm/ScmSupport.h"
 
+namespace stvx::test {
 namespace {
 
 class ServiceAccount : public ::testing::Test {
@@ -92,3 +93,4 @@ TEST(AccountOfUser, TheWholeNamesEqualWithCaseIgnoredAndLocalSystemRunsAsSYSTEM)
 }
 
 } // namespace
+} // namespace stvx::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/AppDir.h"
 #include "core/LogFormat.h"
@@ -11,18 +12,17 @@
 #include "win/ProgramPath.h"
 #include "service/ServiceReport.h"
 #include "tests/integration/mainform/MainFormFixture.h"
-#include "tests/integration/service/MessageBoxReader.h"
+#include "tests/support/win/MessageBoxes.h"
 #include "tests/support/win/TempFolder.h"
 
+namespace stvx::test {
 namespace {
-
-using stvx::test::ReadBytes;
 
 constexpr char kFailure[] = "the list view has gone";
 
 // The month's log as text (UTF-16LE after its byte-order mark); empty when missing.
-std::wstring ReadLog(const std::wstring& appDir, const stvx::TLocalTime& month) {
-    const std::string bytes = ReadBytes(stvx::LogFilePath(appDir, month));
+std::wstring ReadLog(const std::wstring& appDir, const TLocalTime& month) {
+    const std::string bytes = ReadBytes(LogFilePath(appDir, month));
     std::wstring text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
@@ -31,35 +31,36 @@ std::wstring ReadLog(const std::wstring& appDir, const stvx::TLocalTime& month) 
 
 class Reports : public ::testing::Test {
   protected:
-    void SetUp() override { stvx::AppDir = folder_.Dir(); }
+    void SetUp() override { AppDir = folder_.Dir(); }
     void TearDown() override {
-        stvx::AppDir = savedAppDir_;
+        AppDir = savedAppDir_;
         app_.OnException = [](const std::wstring&) {};
     }
 
     // Help > About, made to throw, chosen through the form's window procedure.
-    svctest::ShownBox ChooseAFailingCommand() {
+    // The message boxes it showed, each answered with OK.
+    std::vector<SeenBox> ChooseAFailingCommand() {
         kit::MenuItem* item = form_.menuAbout;
         const kit::NotifyEvent saved = item->OnClick;
         item->OnClick = [](kit::Component*) { throw std::runtime_error(kFailure); };
-        const svctest::ShownBox box = svctest::RunReadingMessageBox(form_.Handle(), [&] {
+        const std::vector<SeenBox> boxes = AnswerMessageBoxes(form_.Handle(), IDOK, [&] {
             SendMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
         });
         item->OnClick = saved;
-        return box;
+        return boxes;
     }
 
-    stvx::TfrmStavrix& form_ = mainform::Form();
+    TfrmStavrix& form_ = Form();
     kit::Application& app_ = kit::Application::Instance();
-    const std::wstring savedAppDir_ = stvx::AppDir;
-    stvx::test::TempFolder folder_;
+    const std::wstring savedAppDir_ = AppDir;
+    TempFolder folder_;
 };
 
 TEST_F(Reports, InServiceModeAReportIsALineInTheLogAndNoBox) {
-    app_.OnException = stvx::LogServiceReport;
-    const stvx::TLocalTime before = stvx::LocalTimeNow();
-    EXPECT_FALSE(ChooseAFailingCommand().shown);
-    const stvx::TLocalTime after = stvx::LocalTimeNow();
+    app_.OnException = LogServiceReport;
+    const TLocalTime before = LocalTimeNow();
+    EXPECT_TRUE(ChooseAFailingCommand().empty());
+    const TLocalTime after = LocalTimeNow();
     if (before.Month != after.Month) GTEST_SKIP() << "the month changed meanwhile";
     const std::wstring log = ReadLog(folder_.Dir(), after);
     EXPECT_EQ(log.substr(0, 1), L"[") << testing::PrintToString(log);
@@ -71,23 +72,23 @@ TEST_F(Reports, InServiceModeAReportIsALineInTheLogAndNoBox) {
 
 TEST_F(Reports, OnTheDesktopAReportIsABoxAndNoLine) {
     app_.OnException = nullptr;
-    const svctest::ShownBox box = ChooseAFailingCommand();
-    EXPECT_TRUE(box.shown);
-    EXPECT_EQ(box.text, L"the list view has gone");
-    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
-    EXPECT_FALSE(stvx::test::Exists(stvx::LogFolderPath(folder_.Dir())));
+    const std::vector<SeenBox> boxes = ChooseAFailingCommand();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"the list view has gone");
+    EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_FALSE(Exists(LogFolderPath(folder_.Dir())));
 }
 
 // A report that comes before the main form has set the program folder (a form that cannot
 // be made) still goes beside the executable, not into the working folder, which for a
 // service is the system's.
 TEST_F(Reports, BeforeTheProgramFolderIsKnownTheLineGoesBesideTheExecutable) {
-    stvx::AppDir.clear();
+    AppDir.clear();
     const std::wstring line = L"no form " + std::to_wstring(GetTickCount64());
-    stvx::LogServiceReport(line);
-    EXPECT_EQ(stvx::AppDir, stvx::ExecutableFolder());
-    EXPECT_NE(ReadLog(stvx::ExecutableFolder(), stvx::LocalTimeNow()).find(line),
-              std::wstring::npos);
+    LogServiceReport(line);
+    EXPECT_EQ(AppDir, ExecutableFolder());
+    EXPECT_NE(ReadLog(ExecutableFolder(), LocalTimeNow()).find(line), std::wstring::npos);
 }
 
 } // namespace
+} // namespace stvx::test

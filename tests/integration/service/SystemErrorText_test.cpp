@@ -4,6 +4,7 @@
 
 #include "platform/SystemErrorText.h"
 
+namespace stvx::test {
 namespace {
 
 TEST(SystemErrorText, GivesTheSystemsWordsAsOneLineOrTheNumber) {
@@ -20,3 +21,4 @@ TEST(SystemErrorText, GivesTheSystemsWordsAsOneLineOrTheNumber) {
 }
 
 } // namespace
+} // namespace stvx::test

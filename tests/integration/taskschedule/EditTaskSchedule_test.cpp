@@ -1,16 +1,14 @@
 // The task entry editor: layout, the date controls by date type, the players condition,
 // the up-downs, the day names, and the round trip of an entry through its controls.
 #include "tests/integration/taskschedule/TaskScheduleFixture.h"
+#include "tests/support/win/FormLayout.h"
 
 #include <commctrl.h>
 
 #include <cstring>
 
-namespace taskschedule {
+namespace stvx::test {
 namespace {
-
-using stvx::TfrmEditTaskSchedule;
-using stvx::TTaskScheduleItem;
 
 class EditTaskScheduleTest : public ::testing::Test {
   protected:
@@ -19,16 +17,8 @@ class EditTaskScheduleTest : public ::testing::Test {
 };
 
 TEST_F(EditTaskScheduleTest, FormHasItsCaptionSizeComponentsAndInitialStates) {
-    EXPECT_EQ(ed_->Caption(), L"Edit task schedule");
-    RECT client{};
-    GetClientRect(ed_->Handle(), &client);
-    EXPECT_EQ(client.right, 463);
-    EXPECT_EQ(client.bottom, 225);
-    const struct {
-        const wchar_t* name;
-        kit::Kind kind;
-        const wchar_t* caption;
-    } components[] = {
+    ExpectCaptionAndClientSize(*ed_, L"Edit task schedule", 463, 225);
+    const ExpectedComponent components[] = {
         {L"cbEnableTaskSchedule", kit::Kind::CheckBox, L"&Enable this task"},
         {L"lblExecuteTime", kit::Kind::Label, L"E&xecute time:"},
         {L"cmbDateType", kit::Kind::ComboBox, nullptr},
@@ -49,16 +39,7 @@ TEST_F(EditTaskScheduleTest, FormHasItsCaptionSizeComponentsAndInitialStates) {
         {L"btnOK", kit::Kind::Button, L"&OK"},
         {L"btnCancel", kit::Kind::Button, L"&Cancel"},
     };
-    ASSERT_EQ(ed_->Components().size(), std::size(components));
-    for (size_t i = 0; i < std::size(components); ++i) {
-        SCOPED_TRACE(components[i].name);
-        const kit::Component* c = ed_->Components()[i];
-        EXPECT_EQ(c->Name(), components[i].name);
-        EXPECT_EQ(c->GetKind(), components[i].kind);
-        if (components[i].caption) {
-            EXPECT_EQ(c->Caption(), components[i].caption);
-        }
-    }
+    ExpectComponents(*ed_, components);
     ASSERT_EQ(ed_->cmbDateType->Count(), 4);
     const wchar_t* types[] = {L"Daily", L"Weekly", L"Monthly", L"Only once"};
     for (int i = 0; i < 4; ++i)
@@ -346,4 +327,4 @@ TEST_F(EditTaskScheduleTest, OkKeepsAnOnlyOnceDateThePickerCannotShowUntilTheUse
 }
 
 } // namespace
-} // namespace taskschedule
+} // namespace stvx::test

@@ -14,10 +14,8 @@
 #include "win/Handles.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 
-namespace taskschedule {
+namespace stvx::test {
 namespace {
-
-using stvx::TTaskScheduleItem;
 
 std::wstring ListFilePath() {
     return stvx::AppDir + stvx::ServerListFile;
@@ -31,7 +29,7 @@ std::vector<char> ListFileBytes() {
 class TaskScheduleCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto& form = mainform::Form();
+        auto& form = Form();
         List();
         DeleteFileW(ListFilePath().c_str());
         // Entries the task timer leaves alone (all disabled), one needing a correction.
@@ -55,7 +53,7 @@ class TaskScheduleCommandTest : public ::testing::Test {
         std::memcpy(before_, record_->TaskSchedule, sizeof before_);
     }
     void TearDown() override {
-        mainform::Form().lvServerList->ClearRows();
+        Form().lvServerList->ClearRows();
         stvx::ServerList->Clear();
         DeleteFileW(ListFilePath().c_str());
     }
@@ -89,7 +87,7 @@ class TaskScheduleCommandTest : public ::testing::Test {
 
 TEST_F(TaskScheduleCommandTest, CancelAfterEditsAndMovesLeavesTheServerAsItWas) {
     ModalScript script(MoveEditAnd(&stvx::TfrmTaskScheduleList::btnCancel));
-    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    Form().menuTaskScheduleClick(Form().menuTaskSchedule);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(std::memcmp(record_->TaskSchedule, before_, sizeof before_), 0);
     EXPECT_EQ(GetFileAttributesW(ListFilePath().c_str()), INVALID_FILE_ATTRIBUTES)
@@ -98,7 +96,7 @@ TEST_F(TaskScheduleCommandTest, CancelAfterEditsAndMovesLeavesTheServerAsItWas) 
 
 TEST_F(TaskScheduleCommandTest, OkStoresOrderEditsAndCorrectionsAndSavesTheList) {
     ModalScript script(MoveEditAnd(&stvx::TfrmTaskScheduleList::btnOK));
-    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    Form().menuTaskScheduleClick(Form().menuTaskSchedule);
     ASSERT_TRUE(script.Finished());
     const TTaskScheduleItem* after = record_->TaskSchedule;
     EXPECT_EQ(std::memcmp(&after[0], &before_[1], 15), 0);
@@ -131,7 +129,7 @@ TEST_F(TaskScheduleCommandTest, OkKeepsWhatTheTaskTimerDidMeanwhile) {
     });
     list.TaskSchedules[3].Enabled = 1; // what a stale copy would hold
     record_->TaskSchedule[3].Enabled = 1;
-    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    Form().menuTaskScheduleClick(Form().menuTaskSchedule);
     ASSERT_TRUE(script.Finished());
     EXPECT_EQ(record_->TaskSchedule[0].Fired, 1);
     EXPECT_EQ(record_->TaskSchedule[2].DateType, stvx::dtOnlyOnce);
@@ -151,7 +149,7 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
     // M(ain form), L(ist), E(ditor), H(elper): upper case while enabled.
     const auto enabled = [&] {
         std::wstring state;
-        for (auto [letter, hwnd] : {std::pair{L'M', mainform::Form().Handle()},
+        for (auto [letter, hwnd] : {std::pair{L'M', Form().Handle()},
                                     {L'L', list.Handle()},
                                     {L'E', ed.Handle()},
                                     {L'H', helper.get()}})
@@ -180,7 +178,7 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
                            PostClick(list.btnCancel);
                        }),
         });
-        mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+        Form().menuTaskScheduleClick(Form().menuTaskSchedule);
         ASSERT_TRUE(script.Finished());
         seen.push_back(enabled());
         EXPECT_EQ(seen, (std::vector<std::wstring>{L"mLEH", L"mlEH", L"mLEH", L"MLEH"}));
@@ -188,11 +186,11 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
 }
 
 TEST_F(TaskScheduleCommandTest, NothingHappensWithoutASelectedServer) {
-    mainform::Form().lvServerList->SetItemIndex(-1);
-    mainform::Form().menuTaskScheduleClick(mainform::Form().menuTaskSchedule);
+    Form().lvServerList->SetItemIndex(-1);
+    Form().menuTaskScheduleClick(Form().menuTaskSchedule);
     EXPECT_FALSE(List().Visible());
     EXPECT_EQ(std::memcmp(record_->TaskSchedule, before_, sizeof before_), 0);
 }
 
 } // namespace
-} // namespace taskschedule
+} // namespace stvx::test

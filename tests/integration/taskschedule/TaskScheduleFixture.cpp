@@ -4,7 +4,7 @@
 
 #include "tests/integration/mainform/MainFormFixture.h"
 
-namespace taskschedule {
+namespace stvx::test {
 namespace {
 
 constexpr DWORD kTickMs = 20;
@@ -16,7 +16,7 @@ ModalScript* running = nullptr;
 
 stvx::TfrmEditTaskSchedule& Editor() {
     static stvx::TfrmEditTaskSchedule* form = [] {
-        mainform::Form();
+        Form();
         return stvx::frmEditTaskSchedule = kit::Application::Instance().CreateForm(
                    std::make_unique<stvx::TfrmEditTaskSchedule>());
     }();
@@ -113,4 +113,4 @@ std::vector<std::wstring> RowTexts() {
     return texts;
 }
 
-} // namespace taskschedule
+} // namespace stvx::test

@@ -13,7 +13,7 @@
 #include "ui/dialogs/uEditTaskSchedule.h"
 #include "ui/dialogs/uTaskScheduleList.h"
 
-namespace taskschedule {
+namespace stvx::test {
 
 // The dialogs, created once per test program beside the main form.
 stvx::TfrmTaskScheduleList& List();
@@ -59,4 +59,4 @@ SYSTEMTIME Date(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0)
 // The rows' texts of the list dialog, row by row, all four columns.
 std::vector<std::wstring> RowTexts();
 
-} // namespace taskschedule
+} // namespace stvx::test

@@ -1,15 +1,14 @@
 // The task list dialog: layout, the rows it lists, the buttons by selection, editing by
 // double click and the moves.
 #include "tests/integration/taskschedule/TaskScheduleFixture.h"
+#include "tests/support/win/FormLayout.h"
 
 #include <commctrl.h>
 
 #include <cstring>
 
-namespace taskschedule {
+namespace stvx::test {
 namespace {
-
-using stvx::TTaskScheduleItem;
 
 TTaskScheduleItem Daily(uint8_t hour, uint8_t minute, uint8_t enabled = 0, uint8_t fired = 0) {
     TTaskScheduleItem e{};
@@ -45,16 +44,8 @@ class TaskScheduleListTest : public ::testing::Test {
 };
 
 TEST_F(TaskScheduleListTest, FormHasItsCaptionSizeComponentsAndColumns) {
-    EXPECT_EQ(list_->Caption(), L"Task schedule");
-    RECT client{};
-    GetClientRect(list_->Handle(), &client);
-    EXPECT_EQ(client.right, 485);
-    EXPECT_EQ(client.bottom, 216);
-    const struct {
-        const wchar_t* name;
-        kit::Kind kind;
-        const wchar_t* caption;
-    } components[] = {
+    ExpectCaptionAndClientSize(*list_, L"Task schedule", 485, 216);
+    const ExpectedComponent components[] = {
         {L"lblTaskScheduleHint", kit::Kind::Label,
          L"Task schedule list (Each server can set up 4 task schedule):"},
         {L"lvTaskScheduleList", kit::Kind::ListView, nullptr},
@@ -64,16 +55,7 @@ TEST_F(TaskScheduleListTest, FormHasItsCaptionSizeComponentsAndColumns) {
         {L"btnOK", kit::Kind::Button, L"&OK"},
         {L"btnCancel", kit::Kind::Button, L"&Cancel"},
     };
-    ASSERT_EQ(list_->Components().size(), std::size(components));
-    for (size_t i = 0; i < std::size(components); ++i) {
-        SCOPED_TRACE(components[i].name);
-        const kit::Component* c = list_->Components()[i];
-        EXPECT_EQ(c->Name(), components[i].name);
-        EXPECT_EQ(c->GetKind(), components[i].kind);
-        if (components[i].caption) {
-            EXPECT_EQ(c->Caption(), components[i].caption);
-        }
-    }
+    ExpectComponents(*list_, components);
     const struct {
         const wchar_t* caption;
         int width;
@@ -196,4 +178,4 @@ TEST_F(TaskScheduleListTest, DoubleClickEditsTheRowAndDoesNothingOnTheEmptyArea)
 }
 
 } // namespace
-} // namespace taskschedule
+} // namespace stvx::test

@@ -1,6 +1,5 @@
-// A fake main form for the server commands: rows as a list of texts that rows can be
-// appended to and removed from, scripted answers to the questions, and what was saved
-// and logged.
+// A fake main form for the server commands: rows that the commands append and delete,
+// scripted answers to the questions, and what was saved and logged.
 #pragma once
 
 #include <string>
@@ -8,17 +7,9 @@
 
 #include "core/RecordText.h"
 #include "core/CommandShell.h"
+#include "tests/support/core/FakeRows.h"
 
 namespace stvx::test {
-
-class FakeRowList : public IServerRows {
-  public:
-    void SetCell(int row, int column, const std::wstring& text) override {
-        rows.at(row).at(column) = text;
-    }
-    std::wstring Cell(int row, int column) const override { return rows.at(row).at(column); }
-    std::vector<TServerRow> rows;
-};
 
 class FakeCommandShell : public ICommandShell {
   public:
@@ -31,7 +22,9 @@ class FakeCommandShell : public ICommandShell {
     int updateDepth = 0;
     bool deletedOutsideUpdate = false;
     const TServerList* list = nullptr;
-    FakeRowList rows;
+    FakeRows rows;
+
+    FakeCommandShell() { rows.fixedRows = true; }
 
     IServerRows& Rows() override { return rows; }
     void AppendRow(const TServerRow& texts) override { rows.rows.push_back(texts); }

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "core/CycleState.h"
-#include "tests/unit/core/QueryAnswerBytes.h"
+#include "tests/support/core/QueryAnswerBytes.h"
 #include "tests/support/core/ProgramState.h"
-#include "tests/unit/core/QueryFakes.h"
+#include "tests/support/core/QueryFakes.h"
 #include "core/QueryProtocol.h"
 #include "core/SelfTest.h"
 
@@ -158,7 +158,7 @@ TEST_F(AnswerHandlerTest, SourceAnswerForAnAnsweredProxy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rows.cells.clear();
+        rows.Clear();
         At(2).ProtocolKind = pkHLTV;
         At(2).QueryPending = c.pending;
         At(2).TimeoutCount = 2;
@@ -284,8 +284,8 @@ TEST_F(AnswerHandlerTest, RandomDatagramsTouchOnlyTheirSender) {
     EXPECT_EQ(Image(2), other2);
     for (const auto& s : socket.sent)
         EXPECT_EQ(s.port, 27016);
-    for (const auto& [cell, text] : rows.cells)
-        EXPECT_EQ(cell.first, 1);
+    for (const auto& [row, column] : rows.written)
+        EXPECT_EQ(row, 1) << column;
 }
 
 } // namespace

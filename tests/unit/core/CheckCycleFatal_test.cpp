@@ -1,5 +1,5 @@
 // Check passes that meet the dedicated server's fatal-error dialog.
-#include "tests/unit/core/CheckCycleFake_test.h"
+#include "tests/support/core/CheckCycleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace stvx;
-using namespace cyclefake;
-
+namespace stvx::test {
 namespace {
 
 using FatalDialogTest = CheckCycleFixture;
@@ -127,3 +125,4 @@ TEST_F(FatalDialogTest, UnreadableProcessesDialogBelongsToNoServer) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -1,6 +1,6 @@
 // Whole check cycles against the fake machine: timers, guards, the start budget, missing,
 // running and silent servers.
-#include "tests/unit/core/CheckCycleFake_test.h"
+#include "tests/support/core/CheckCycleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace stvx;
-using namespace cyclefake;
-
+namespace stvx::test {
 namespace {
 
 using CheckCycleTest = CheckCycleFixture;
@@ -355,7 +353,8 @@ TEST_F(CheckCycleTest, PausedServerIsLeftAloneByBothPasses) {
     EXPECT_EQ(hung.TimeoutCount, 0);
     EXPECT_TRUE(machine.starts.empty());
     EXPECT_TRUE(shell.sent.empty());
-    EXPECT_TRUE(shell.rows.cells.empty());
+    EXPECT_TRUE(shell.rows.written.empty());
 }
 
 } // namespace
+} // namespace stvx::test

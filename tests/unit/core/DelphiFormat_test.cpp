@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 struct FormatCase {
@@ -143,3 +142,4 @@ TEST(DelphiFormat, VariadicFormMatchesListForm) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -4,8 +4,7 @@
 
 #include <string>
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 constexpr int32_t kDef = -77; // a fallback that no case below converts to
@@ -77,3 +76,4 @@ TEST(DelphiInt, TryStrToIntReportsFailureAndLeavesValue) {
 }
 
 } // namespace
+} // namespace stvx::test

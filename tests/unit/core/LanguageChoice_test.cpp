@@ -7,7 +7,7 @@
 #include "core/LanguageChoice.h"
 #include "tests/support/core/FakeIniStore.h"
 
-namespace stvx {
+namespace stvx::test {
 namespace {
 
 struct TFile {
@@ -101,4 +101,4 @@ TEST(ChooseLanguage, TheLastFileThenExactLangIDThenFirstOfThePrimaryLanguage) {
 }
 
 } // namespace
-} // namespace stvx
+} // namespace stvx::test

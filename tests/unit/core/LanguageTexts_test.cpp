@@ -9,7 +9,7 @@
 #include "tests/support/core/FakeIniStore.h"
 #include "tests/support/core/ProgramState.h"
 
-namespace stvx {
+namespace stvx::test {
 namespace {
 
 class LanguageTexts : public testing::Test {
@@ -82,4 +82,4 @@ TEST_F(LanguageTexts, AFormatThatDoesNotFitItsArgumentsFallsBackToTheBuiltInText
 }
 
 } // namespace
-} // namespace stvx
+} // namespace stvx::test

@@ -6,8 +6,7 @@
 
 #include <string>
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 struct KeyText {
@@ -143,3 +142,4 @@ TEST(MessageTable, LanguageGlobalsAndFixedTexts) {
 }
 
 } // namespace
+} // namespace stvx::test

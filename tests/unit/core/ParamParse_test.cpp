@@ -4,39 +4,12 @@
 
 #include <string>
 
-using namespace stvx;
+#include "tests/support/core/FakeParamPlatform.h"
 
+namespace stvx::test {
 namespace {
 
-// A Latin-1 "ANSI code page" with "?" for what it lacks, and a settable host lookup.
-class FakeParamPlatform : public IParamPlatform {
-  public:
-    std::string localAddress = "192.168.1.50";
-
-    std::wstring LowerCase(std::wstring_view text) const override {
-        std::wstring s(text);
-        for (wchar_t& c : s) {
-            const bool upperLatin1 = c >= 0xC0 && c <= 0xDE && c != 0xD7;
-            if ((c >= L'A' && c <= L'Z') || upperLatin1) c += 0x20;
-        }
-        return s;
-    }
-    std::string ToAnsi(std::wstring_view text) const override {
-        std::string s;
-        for (wchar_t c : text)
-            s += c <= 0xFF ? static_cast<char>(c) : '?';
-        return s;
-    }
-    std::wstring FromAnsi(std::string_view text) const override {
-        std::wstring s;
-        for (char c : text)
-            s += static_cast<wchar_t>(static_cast<unsigned char>(c));
-        return s;
-    }
-    std::string LocalHostAddress() const override { return localAddress; }
-};
-
-constexpr const char* kLocal = "192.168.1.50";
+constexpr const char* kLocal = FakeParamPlatform::kHostAddress;
 
 struct ParamCase {
     const wchar_t* line;
@@ -138,3 +111,4 @@ TEST(ParamParse, IPTextNeverExceedsFifteenBytes) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/core/QueryAnswerBytes.h"
+#include "tests/support/core/QueryAnswerBytes.h"
 #include "core/uTypes.h"
 
 namespace stvx::test {

@@ -7,8 +7,7 @@
 
 #include "core/uTypes.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 // A record whose every byte is set, so that a text read past its field or a field
@@ -84,3 +83,4 @@ TEST(RecordText, EveryTextFieldRoundTripsItsLongestTextAndNonAsciiText) {
 }
 
 } // namespace
+} // namespace stvx::test

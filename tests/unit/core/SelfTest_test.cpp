@@ -5,7 +5,7 @@
 #include "core/AnswerHandler.h"
 #include "core/CycleState.h"
 #include "tests/support/core/ProgramState.h"
-#include "tests/unit/core/QueryFakes.h"
+#include "tests/support/core/QueryFakes.h"
 
 namespace stvx::test {
 namespace {

@@ -3,11 +3,10 @@
 // waits and starts.
 #include "core/ServerCommands.h"
 
-#include "tests/unit/core/CommandFixture_test.h"
+#include "tests/support/core/CommandFixture.h"
 
+namespace stvx::test {
 namespace {
-
-using namespace commandfake;
 
 enum class Command { Pause, Unpause, DoubleClick, ZeroRestarts, Delete, Restart, Close };
 
@@ -290,3 +289,4 @@ TEST_F(CommandFixture, CloseAsksOnceEndsAndPausesEverySelectedServer) {
 }
 
 } // namespace
+} // namespace stvx::test

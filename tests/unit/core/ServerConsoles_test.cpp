@@ -9,10 +9,8 @@
 #include "core/ServerConsoles.h"
 #include "tests/support/core/FakeMachine.h"
 
+namespace stvx::test {
 namespace {
-
-using namespace stvx;
-using stvx::test::FakeMachine;
 
 // Three servers: Alpha and Gamma run with a console, Beta does not run. Gamma is marked
 // hidden.
@@ -62,3 +60,4 @@ TEST_F(ServerConsoles, TheBossKeyHidesEveryConsoleAndShowsOnlyThoseNotMarkedHidd
 }
 
 } // namespace
+} // namespace stvx::test

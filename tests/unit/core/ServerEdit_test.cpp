@@ -4,11 +4,10 @@
 
 #include <cstring>
 
-#include "tests/unit/core/CommandFixture_test.h"
+#include "tests/support/core/CommandFixture.h"
 
+namespace stvx::test {
 namespace {
-
-using namespace commandfake;
 
 // What the dialog gives back for server `name` at 127.0.0.<n>:<port>.
 TServerDialogResult DialogResult(const std::wstring& name, int n, int32_t port) {
@@ -175,3 +174,4 @@ INSTANTIATE_TEST_SUITE_P(Edits, ServerEditEffects, ::testing::ValuesIn(kEditCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+} // namespace stvx::test

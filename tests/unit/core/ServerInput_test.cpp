@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-using namespace stvx;
+#include "tests/support/core/FakeParamPlatform.h"
 
+namespace stvx::test {
 namespace {
 
 // --- the cleaned parameter line ---
@@ -77,26 +78,6 @@ TEST(ProcessorBoxCount, TheSystemsCountAtMost32) {
 }
 
 // --- the checks ---
-
-class FakeParamPlatform : public IParamPlatform {
-  public:
-    std::wstring LowerCase(std::wstring_view text) const override {
-        std::wstring s(text);
-        for (wchar_t& c : s)
-            if (c >= L'A' && c <= L'Z') c += 0x20;
-        return s;
-    }
-    std::string ToAnsi(std::wstring_view text) const override {
-        std::string s;
-        for (wchar_t c : text)
-            s += c <= 0xFF ? static_cast<char>(c) : '?';
-        return s;
-    }
-    std::wstring FromAnsi(std::string_view text) const override {
-        return std::wstring(text.begin(), text.end());
-    }
-    std::string LocalHostAddress() const override { return "192.168.1.50"; }
-};
 
 // Files by name; SamePath as the system decides it: equal ignoring case, or two names
 // of one file (an 8.3 name, a hard link).
@@ -379,3 +360,4 @@ TEST_F(CheckServerInputTest, ThePortIsReadFromTheCutLine) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/unit/core/ServerListFakes.h"
+#include "tests/support/core/ServerListFakes.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 struct SizeCase {
@@ -231,3 +229,4 @@ TEST(ServerListSave, EmptyListWritesAnEmptyFile) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -5,11 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/unit/core/ServerListFakes.h"
+#include "tests/support/core/ServerListFakes.h"
 
-using namespace stvx;
-using namespace stvx::test;
-
+namespace stvx::test {
 namespace {
 
 constexpr TLocalTime kNow{2026, 12, 16, 14, 22, 33};
@@ -270,3 +268,4 @@ TEST(ServerListKeeping, CopyNamesCarryTheTimeAndASerialWhenTaken) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -10,10 +10,7 @@
 #include "tests/support/core/FakeIniStore.h"
 #include "tests/support/core/FakeTimerPeriod.h"
 
-using namespace stvx;
-using stvx::test::FakeIniStore;
-using FakeTimer = stvx::test::FakeTimerPeriod;
-
+namespace stvx::test {
 namespace {
 
 struct FakeWindow : IWindowLayout {
@@ -37,7 +34,7 @@ class SettingsTest : public testing::Test {
     void TearDown() override { RestoreDefaultSettings(); }
     void Load() { LoadSettings(ini, timer, window); }
     FakeIniStore ini;
-    FakeTimer timer;
+    FakeTimerPeriod timer;
     FakeWindow window;
 };
 
@@ -155,7 +152,7 @@ TEST_F(SettingsTest, BoostFollowsTheLoadedSettings) {
     for (const Case& c : cases) {
         RestoreDefaultSettings();
         FakeIniStore file;
-        FakeTimer t;
+        FakeTimerPeriod t;
         file.Store(L"EnableBoost", c.enable);
         file.Store(L"BoostLevel", c.level);
         LoadSettings(file, t, window);
@@ -265,7 +262,7 @@ TEST_F(SettingsTest, OptionsDialogOkMovesTheBoostPeriod) {
         EnableBoost = c.boostBefore;
         BoostLevel = c.levelBefore;
         FakeIniStore file;
-        FakeTimer t;
+        FakeTimerPeriod t;
         ApplyOptionsDialogResult({9, 3, 12, 7, true, 0x0241, c.boostAfter, c.item}, t, file);
         EXPECT_EQ(t.calls, c.calls) << c.item;
         ASSERT_EQ(file.writes.size(), 9u);
@@ -279,3 +276,4 @@ TEST_F(SettingsTest, OptionsDialogOkMovesTheBoostPeriod) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -1,13 +1,12 @@
 // When a task entry comes due: the date types, the latch of the recurring ones, the only-
 // once entry's passed minute, and the wall clock skipping or repeating minutes.
-#include "tests/unit/core/TaskScheduleFixture_test.h"
+#include "tests/support/core/TaskScheduleFixture.h"
 
 #include <cstring>
 #include <random>
 
+namespace stvx::test {
 namespace {
-
-using namespace taskfake;
 
 struct DueCase {
     const char* name;
@@ -171,9 +170,9 @@ TEST_F(TaskLatch, SavedLatchHoldsTheEntryBackAfterALoadWithinItsMinute) {
     shell.SaveServerList(); // as any command of the user would
 
     // The program restarts within the minute, and again on the next day within it.
-    LoadServerList(list, shell.files, kDir, ServerListFile, LoadHooks());
+    LoadServerList(list, files, kDir, ServerListFile, LoadHooks());
     Tick(At(2026, 4, 6, 4, 0, 40));
-    LoadServerList(list, shell.files, kDir, ServerListFile, LoadHooks());
+    LoadServerList(list, files, kDir, ServerListFile, LoadHooks());
     Tick(At(2026, 4, 7, 4, 0, 5));
     EXPECT_EQ(shell.log.size(), 1u);
 
@@ -251,3 +250,4 @@ TEST_F(TaskFixture, EntriesOfRandomBytesRunOnlyWhenEveryFieldIsInRange) {
 }
 
 } // namespace
+} // namespace stvx::test

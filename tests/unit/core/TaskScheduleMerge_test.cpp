@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 struct Block {
@@ -82,3 +81,4 @@ TEST(TaskScheduleMerge, MovedEntriesTakeTheLiveStateOfTheEntryTheyCameFrom) {
 }
 
 } // namespace
+} // namespace stvx::test

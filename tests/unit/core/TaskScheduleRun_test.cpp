@@ -1,12 +1,11 @@
 // What a due task entry does: restart, start and unpause, stop and pause; its conditions,
 // its log line, its row texts and the one save of a tick.
-#include "tests/unit/core/TaskScheduleFixture_test.h"
+#include "tests/support/core/TaskScheduleFixture.h"
 
 #include <cstring>
 
+namespace stvx::test {
 namespace {
-
-using namespace taskfake;
 
 const TClockTime kNow = At(2026, 4, 6, 4, 0, 30);
 const std::wstring kStart = L"start C:\\Alpha\\hlds.exe";
@@ -83,9 +82,8 @@ TEST_F(TaskRun, StopKillsPausesAndSaves) {
     for (int column : {colMap, colPlayers, colRestarts})
         EXPECT_EQ(Cell(0, column), L"-") << column;
     EXPECT_EQ(shell.saves, 1);
-    EXPECT_EQ(std::memcmp(shell.files.files.at(kDir + ServerListFile).data(), alpha,
-                          sizeof(TServerRecord)),
-              0);
+    EXPECT_EQ(
+        std::memcmp(files.files.at(kDir + ServerListFile).data(), alpha, sizeof(TServerRecord)), 0);
 }
 
 TEST_F(TaskRun, StartOfARunningServerOnlyLogsAndUnpauses) {
@@ -99,7 +97,7 @@ TEST_F(TaskRun, StartOfARunningServerOnlyLogsAndUnpauses) {
     EXPECT_EQ(alpha->Paused, 0);
     EXPECT_EQ(alpha->Restarts, 4);
     EXPECT_EQ(alpha->LostCount, 2);
-    EXPECT_TRUE(shell.rows.cells.empty());
+    EXPECT_TRUE(shell.rows.written.empty());
     EXPECT_EQ(shell.saves, 1);
 }
 
@@ -209,7 +207,7 @@ TEST_P(TaskOnceConditions, HeldBackOnceEntryIsDisabledAndSavedWithoutALogLine) {
     EXPECT_EQ(alpha->TaskSchedule[3].Enabled, 0);
     EXPECT_EQ(alpha->Paused, c.paused);
     EXPECT_EQ(shell.saves, 1);
-    EXPECT_EQ(shell.files.files.at(kDir + ServerListFile).at(1639 + 3 * 15), 0);
+    EXPECT_EQ(files.files.at(kDir + ServerListFile).at(1639 + 3 * 15), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,3 +254,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskInvalidOnce,
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace stvx::test

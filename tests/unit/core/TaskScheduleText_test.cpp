@@ -8,8 +8,7 @@
 
 #include "core/MessageTable.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 const TDayNames kDays = {L"Monday", L"Tuesday",  L"Wednesday", L"Thursday",
@@ -121,3 +120,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskScheduleListing, ::testing::ValuesIn(kCases)
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace
+} // namespace stvx::test

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 // Little-endian writers for a byte image built from the documented offsets alone.
@@ -268,3 +267,4 @@ TEST(ServerSort, GapSequences) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -10,8 +10,7 @@
 
 #include "process/ProcessList.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 // The machine as the reader sees it: the path of each readable process id. Every read
@@ -205,3 +204,4 @@ TEST(ModulePathCache, SnapshotsReadEachListedFileOncePerProcess) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 // Byte places in the 64-bit SYSTEM_PROCESS_INFORMATION, written by hand so that a wrong
@@ -156,3 +155,4 @@ TEST(NativeQuery, RealSystemListsThisProcessWithItsCreationTime) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -8,8 +8,7 @@
 #include "process/ModulePath.h"
 #include "process/ProcessList.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 HWND FakeWnd(uintptr_t n) {
@@ -124,3 +123,4 @@ TEST(ModulePath, NtPrefixIsDropped) {
 }
 
 } // namespace
+} // namespace stvx::test

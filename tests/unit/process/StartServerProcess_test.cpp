@@ -3,8 +3,7 @@
 
 #include "process/ProcessOps.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 TEST(ServerStart, CommandLineQuotesTheExecutableAndKeepsTheBlank) {
@@ -52,3 +51,4 @@ TEST(ServerStart, PriorityCodesMapToClasses) {
 }
 
 } // namespace
+} // namespace stvx::test

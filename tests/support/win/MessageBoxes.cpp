@@ -1,6 +1,8 @@
-#include "tests/integration/serverdialog/BoxAnswerer.h"
+#include "tests/support/win/MessageBoxes.h"
 
 #include <chrono>
+
+#include "tests/support/win/WindowText.h"
 
 namespace stvx::test {
 
@@ -10,17 +12,15 @@ namespace {
 constexpr auto kPoll = std::chrono::milliseconds(5);
 // Far beyond any box's appearance, even under full load.
 constexpr auto kGiveUp = std::chrono::seconds(30);
+// The dialog item that holds a message box's text, on Windows and Wine alike.
+constexpr int kMessageTextId = 0xFFFF;
 
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND hwnd) {
-    wchar_t text[1024] = {};
-    GetWindowTextW(hwnd, text, 1024);
-    return text;
+BOOL CALLBACK FindIcon(HWND child, LPARAM lp) {
+    if (lstrcmpiW(ClassOf(child).c_str(), L"Static") != 0 ||
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+        return TRUE;
+    *reinterpret_cast<HICON*>(lp) = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    return FALSE;
 }
 
 } // namespace
@@ -46,19 +46,12 @@ HWND FindOwnedBox(HWND owner) {
 SeenBox ReadMessageBox(HWND box) {
     SeenBox seen;
     seen.owner = GetWindow(box, GW_OWNER);
-    seen.caption = TextOf(box);
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<SeenBox*>(lp);
-            if (ClassOf(child) != L"Static") return TRUE;
-            if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                s->icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-            else if (const std::wstring text = TextOf(child); !text.empty())
-                s->text = text;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&seen));
+    seen.caption = ControlText(box);
+    if (const HWND text = GetDlgItem(box, kMessageTextId)) seen.text = ControlText(text);
+    EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&seen.icon));
+    // A message box holds only the buttons it offers.
+    for (int id = IDOK; id <= IDNO; ++id)
+        if (GetDlgItem(box, id)) seen.buttons.push_back(id);
     return seen;
 }
 
@@ -97,6 +90,18 @@ void BoxAnswerer::Run(HWND owner, const std::function<void(HWND)>& answer,
         if (then) then();
         lastSeen = std::chrono::steady_clock::now();
     }
+}
+
+std::vector<SeenBox> AnswerMessageBoxes(HWND owner, int button,
+                                        const std::function<void()>& command) {
+    std::vector<SeenBox> seen;
+    BoxAnswerer answerer(owner, [&seen, button](HWND box) {
+        seen.push_back(ReadMessageBox(box));
+        PressButton(box, button);
+    });
+    command();
+    answerer.Stop();
+    return seen;
 }
 
 } // namespace stvx::test

@@ -17,10 +17,7 @@
 #include "tests/support/core/FakeMachine.h"
 #include "tests/support/core/ProgramState.h"
 
-namespace cyclefake {
-
-using namespace stvx;
-using namespace stvx::test;
+namespace stvx::test {
 
 inline const std::string kSource(SourceQuery);
 inline const std::string kDetails(DetailsQuery);
@@ -67,4 +64,4 @@ class CheckCycleFixture : public ::testing::Test {
     FakeCycleShell shell;
 };
 
-} // namespace cyclefake
+} // namespace stvx::test

@@ -12,8 +12,7 @@
 #include "core/ParamParse.h"
 #include "platform/WinParamPlatform.h"
 
-using namespace stvx;
-
+namespace stvx::test {
 namespace {
 
 class WinsockSession {
@@ -68,3 +67,4 @@ TEST(ParamsWin, LocalAddressWithoutWinsockDoesNotFail) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -6,65 +6,35 @@
 
 #include <string>
 
-#include "core/ServerListFile.h"
-#include "core/uTypes.h"
-#include "platform/ServerListFileWin.h"
+#include "tests/e2e/support/ProgramFiles.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/ProgramTest.h"
 #include "tests/fixtures/fakeserver/FakeServerClient.h"
 #include "tests/fixtures/scm/ScmSupport.h"
+#include "tests/support/win/TempFolder.h"
 
+namespace stvx::test {
 namespace {
 
-std::string ReadBytes(const std::wstring& file) {
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "";
-    std::string bytes(GetFileSize(h, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(h);
-    bytes.resize(read);
-    return bytes;
-}
-
-// The month's log (UTF-16LE after its byte-order mark).
-std::wstring ReadLog(const std::wstring& folder) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t name[32];
-    swprintf(name, 32, L"logs\\%04d-%02d.log", now.wYear, now.wMonth);
-    const std::string bytes = ReadBytes(folder + name);
-    std::wstring text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-    return text;
-}
-
-void CopyText(char16_t* field, size_t chars, const std::wstring& text) {
-    for (size_t i = 0; i < chars - 1 && i < text.size(); ++i)
-        field[i] = text[i];
-}
-
-bool RunToEnd(const e2e::ProgramFolder& folder, const wchar_t* args) {
-    e2e::Process program(folder.Exe(), folder.Path(), args);
+bool RunToEnd(const ProgramFolder& folder, const wchar_t* args) {
+    Process program(folder.Exe(), folder.Path(), args);
     return program.WaitForExit(60000);
 }
 
 class ServiceRun : public ::testing::Test {
   protected:
     bool LogHas(const std::wstring& line, DWORD ms) {
-        return e2e::WaitFor(
-            [&] { return ReadLog(folder_.Path()).find(line) != std::wstring::npos; }, ms);
+        return WaitForLogLine(folder_.Path(), line, ms);
     }
 
     // The service goes first, then the server it started, then the folder.
     void TearDown() override {
         scm::Cleanup::Remove();
-        if (port_) fakesrv::FakeClient().Command(port_, "exit", 500);
+        if (port_) EndFakeServers({port_});
     }
 
     scm::Cleanup cleanup_;
-    e2e::ProgramFolder folder_;
+    ProgramFolder folder_;
     uint16_t port_ = 0;
 };
 
@@ -96,21 +66,11 @@ TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
     const uint16_t port = port_ = fakesrv::FreeUdpPort();
     CreateDirectoryW((folder_.Path() + L"Alpha\\").c_str(), nullptr);
     const std::wstring exe = fakesrv::CopyFakeServer(folder_.Path() + L"Alpha\\", L"hlds.exe");
-    {
-        stvx::TServerList list;
-        auto r = stvx::NewServerRecord();
-        CopyText(r->ServerName, stvx::kServerNameChars, L"Alpha");
-        CopyText(r->ExecutableFile, stvx::kExecutableChars, exe);
-        CopyText(r->Parameters, stvx::kParametersChars,
-                 L"+ip 127.0.0.1 -port " + std::to_wstring(port) + L" -fakeproto source");
-        r->AffinityMask = 1;
-        list.Add(std::move(r));
-        stvx::TWinListFileSystem fs;
-        ASSERT_TRUE(stvx::SaveServerList(list, fs, folder_.Path(), stvx::ServerListFile));
-    }
+    ASSERT_TRUE(WriteServerList(folder_.Path(), {{L"Alpha", exe,
+                                                  L"+ip 127.0.0.1 -port " + std::to_wstring(port) +
+                                                      L" -fakeproto source"}}));
     const std::wstring ini = folder_.Path() + L"stvx.ini";
-    WritePrivateProfileStringW(L"STVX", L"CheckInterval", L"2", ini.c_str());
-    WritePrivateProfileStringW(L"STVX", L"ProcessCheckTimes", L"1", ini.c_str());
+    WriteSettings(folder_.Path(), {{L"CheckInterval", L"2"}, {L"ProcessCheckTimes", L"1"}});
 
     ASSERT_TRUE(RunToEnd(folder_, L"-install -silent"));
     // Another account than LocalSystem is only allowed to a service that is not interactive.
@@ -120,10 +80,10 @@ TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
 
     EXPECT_TRUE(LogHas(L"Alpha: Starting server", 30000));
     fakesrv::FakeClient client;
-    ASSERT_TRUE(e2e::WaitFor([&] { return client.Info(port).has_value(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return client.Info(port).has_value(); }, 30000));
     client.Command(port, "exit", 1000);
     EXPECT_TRUE(LogHas(L"Alpha: Restarting. Reason: Process lost", 30000));
-    ASSERT_TRUE(e2e::WaitFor([&] { return client.Info(port).has_value(); }, 30000))
+    ASSERT_TRUE(WaitFor([&] { return client.Info(port).has_value(); }, 30000))
         << "the server was started again";
 
     const std::string listBefore = ReadBytes(folder_.Path() + L"stvx.l24");
@@ -142,3 +102,4 @@ TEST_F(ServiceRun, WatchesItsServersUntilTheManagerStopsIt) {
 }
 
 } // namespace
+} // namespace stvx::test

@@ -1,4 +1,5 @@
-// Files in memory and byte images of stored records, for the server list file's tests.
+// Byte images of stored records and the loader's rows, for the server list file's tests;
+// the files in memory are FakeFileSystem.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "core/ServerListFile.h"
+#include "tests/support/core/FakeFileSystem.h"
+#include "tests/support/core/SameBytes.h"
 
 namespace stvx::test {
 
@@ -19,64 +22,6 @@ constexpr size_t kRecord = 1770;
 inline const std::wstring kDir = L"C:\\stvx\\";
 inline const std::wstring kList = kDir + L"stvx.l24";
 inline const std::wstring kOld = kDir + L"serverlist.dat";
-
-// How a file in memory misbehaves when read.
-struct FakeReadFault {
-    bool unopenable = false;         // exists, but cannot be opened (locked, or gone meanwhile)
-    bool noSize = false;             // opens, but its size cannot be taken
-    size_t readableBytes = SIZE_MAX; // reads stop there (a bad sector)
-    uint64_t claimedSize = 0;        // when not 0: the size reported instead of the real one
-};
-
-class FakeReader : public IListFileReader {
-  public:
-    FakeReader(const std::string& data, const FakeReadFault& fault, size_t& largestRead)
-        : data_(data), fault_(fault), largestRead_(largestRead) {}
-    std::optional<uint64_t> Size() override {
-        if (fault_.noSize) return std::nullopt;
-        return fault_.claimedSize ? fault_.claimedSize : data_.size();
-    }
-    bool ReadExactly(void* buffer, size_t count) override {
-        largestRead_ = std::max(largestRead_, count);
-        const size_t end = std::min(data_.size(), fault_.readableBytes);
-        if (at_ + count > end) return false;
-        std::memcpy(buffer, data_.data() + at_, count);
-        at_ += count;
-        return true;
-    }
-
-  private:
-    std::string data_;
-    FakeReadFault fault_;
-    size_t& largestRead_;
-    size_t at_ = 0;
-};
-
-struct FakeFileSystem : IListFileSystem {
-    std::map<std::wstring, std::string> files;
-    std::map<std::wstring, FakeReadFault> faults;
-    std::set<std::wstring> uncopyable; // KeepCopy fails for these
-    bool failWrites = false;
-    int replaces = 0;
-    size_t largestRead = 0;
-
-    bool FileExists(const std::wstring& path) override { return files.count(path) != 0; }
-    std::unique_ptr<IListFileReader> OpenForReading(const std::wstring& path) override {
-        if (!files.count(path) || faults[path].unopenable) return nullptr;
-        return std::make_unique<FakeReader>(files[path], faults[path], largestRead);
-    }
-    bool ReplaceWholeFile(const std::wstring& path, const std::string& data) override {
-        ++replaces;
-        if (failWrites) return false;
-        files[path] = data;
-        return true;
-    }
-    bool KeepCopy(const std::wstring& path, const std::wstring& copyPath) override {
-        if (!files.count(path) || files.count(copyPath) || uncopyable.count(path)) return false;
-        files[copyPath] = files[path];
-        return true;
-    }
-};
 
 // Little-endian byte images built from the documented offsets alone.
 inline void Put16(std::string& b, size_t off, uint16_t v) {
@@ -99,16 +44,6 @@ inline uint32_t Get32(const std::string& b, size_t off) {
     for (int i = 3; i >= 0; --i)
         v = v << 8 | uint8_t(b[off + i]);
     return v;
-}
-
-// Byte images compare by size and first difference, not by printing kilobytes.
-inline testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
-    if (a == b) return testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return testing::AssertionFailure()
-           << "sizes " << a.size() << " and " << b.size() << ", first difference at " << i;
 }
 
 // One stored record with every run-time field and the stale address set to junk.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -17,50 +16,13 @@
 #include "core/MessageTable.h"
 #include "core/RecordText.h"
 #include "core/ServerListFile.h"
+#include "tests/support/core/FakeClock.h"
 #include "tests/support/core/FakeMachine.h"
-#include "tests/support/core/FakeRows.h"
+#include "tests/support/core/FakeTaskShell.h"
 #include "tests/support/core/ProgramState.h"
-#include "tests/unit/core/ServerListFakes.h"
+#include "tests/support/core/ServerListFakes.h"
 
-namespace taskfake {
-
-using namespace stvx;
-
-using test::kDir;
-
-struct FakeClock : ILocalClock {
-    TClockTime now;
-    TClockTime Now() const override { return now; }
-};
-
-// A reading of the clock; the weekday follows from the date.
-inline TClockTime At(int year, int month, int day, int hour, int minute, int second = 0) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year{year} / month / day};
-    const unsigned iso = weekday{date}.iso_encoding();
-    return {uint16_t(year),   uint16_t(month),  uint16_t(day), uint16_t(hour),
-            uint16_t(minute), uint16_t(second), uint8_t(iso)};
-}
-
-struct FakeShell : ITaskShell {
-    explicit FakeShell(TServerList& list) : list(list) {}
-    TServerList& list;
-    test::FakeRows rows;
-    test::FakeFileSystem files;
-    std::vector<std::wstring> log;
-    int saves = 0;
-    std::wstring caption = L"Task schedule";
-
-    IServerRows& Rows() override { return rows; }
-    void AddServerLog(const std::wstring& name, const std::wstring& message) override {
-        log.push_back(name + L": " + message);
-    }
-    void SaveServerList() override {
-        ++saves;
-        stvx::SaveServerList(list, files, kDir, ServerListFile);
-    }
-    std::wstring TaskListCaption() override { return caption; }
-};
+namespace stvx::test {
 
 // An enabled entry; the other fields as a test sets them.
 inline TTaskScheduleItem Entry(uint8_t dateType, uint8_t hour, uint8_t minute,
@@ -85,8 +47,12 @@ inline TTaskScheduleItem Once(int year, int month, int day, int hour, int minute
 
 class TaskFixture : public ::testing::Test {
   protected:
-    void SetUp() override { test::ResetCoreState(); }
-    void TearDown() override { test::ResetCoreState(); }
+    void SetUp() override {
+        ResetCoreState();
+        // Saves go through the real list file code into memory.
+        shell.onSave = [this] { stvx::SaveServerList(list, files, kDir, ServerListFile); };
+    }
+    void TearDown() override { ResetCoreState(); }
 
     // A watched server "<name>" running "C:\<name>\hlds.exe"; restarts seen once.
     TServerRecord& AddServer(const std::wstring& name, bool running = true) {
@@ -118,9 +84,10 @@ class TaskFixture : public ::testing::Test {
     std::wstring Cell(int row, int column) const { return shell.rows.Cell(row, column); }
 
     TServerList list;
-    test::FakeMachine machine;
-    FakeShell shell{list};
+    FakeMachine machine;
+    FakeFileSystem files;
+    FakeTaskShell shell;
     FakeClock clock;
 };
 
-} // namespace taskfake
+} // namespace stvx::test

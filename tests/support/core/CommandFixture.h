@@ -13,10 +13,7 @@
 #include "tests/support/core/FakeCommandShell.h"
 #include "tests/support/core/FakeMachine.h"
 
-namespace commandfake {
-
-using namespace stvx;
-using namespace stvx::test;
+namespace stvx::test {
 
 // A list of servers with rows in step, a fake machine and a fake form.
 class CommandFixture : public ::testing::Test {
@@ -63,4 +60,4 @@ class CommandFixture : public ::testing::Test {
     FakeCommandShell shell;
 };
 
-} // namespace commandfake
+} // namespace stvx::test

@@ -1,6 +1,6 @@
-// Answers, from a thread of its own, the dialog boxes (window class "#32770": message
-// boxes, the open-file dialog) that one window owns, as a user would. The window's own
-// thread meanwhile runs the box's modal loop, which serves what this thread asks of it.
+// Message boxes and other dialog boxes (window class "#32770": the open-file dialog too)
+// as a user meets them: read and answered from a thread of their own while the window
+// that owns them runs the box's modal loop, which serves what that thread asks of it.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace stvx::test {
 
@@ -18,13 +19,23 @@ struct SeenBox {
     std::wstring caption;
     std::wstring text;
     HICON icon = nullptr;
+    std::vector<int> buttons;       // of IDOK..IDNO, those the box offers, in id order
     bool ownerVisibleAfter = false; // the owner still showed once the box was gone
 };
 
-// The box's caption, owner, text (its Static control with text) and icon.
+// The box's owner, caption, text, icon and buttons.
 SeenBox ReadMessageBox(HWND box);
 // Presses a button of a box, as a click would.
 void PressButton(HWND box, int id);
+// The shown "#32770" window that `owner` owns, or nullptr.
+HWND FindOwnedBox(HWND owner);
+
+inline HICON InformationIcon() {
+    return LoadIconW(nullptr, IDI_INFORMATION);
+}
+inline HICON WarningIcon() {
+    return LoadIconW(nullptr, IDI_WARNING);
+}
 
 class BoxAnswerer {
   public:
@@ -48,7 +59,9 @@ class BoxAnswerer {
     std::thread thread_;
 };
 
-// The shown "#32770" window that `owner` owns, or nullptr.
-HWND FindOwnedBox(HWND owner);
+// Runs `command` on this thread and answers every message box that `owner` shows
+// meanwhile with `button`; the boxes, in the order they came.
+std::vector<SeenBox> AnswerMessageBoxes(HWND owner, int button,
+                                        const std::function<void()>& command);
 
 } // namespace stvx::test

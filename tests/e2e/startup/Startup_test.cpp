@@ -8,36 +8,31 @@
 
 #include "core/RecordText.h"
 #include "core/uTypes.h"
+#include "tests/e2e/support/ProgramFiles.h"
 #include "tests/e2e/support/ProgramFolder.h"
+#include "tests/e2e/support/ProgramWindows.h"
 #include "tests/e2e/support/RemoteListView.h"
+#include "tests/support/win/ListViewText.h"
 #include "tests/support/win/TestIds.h"
 
+namespace stvx::test {
 namespace {
-
-constexpr wchar_t kMainClass[] = L"TfrmStavrix.UnicodeClass";
-constexpr wchar_t kMainCaption[] = L"Stavrix v2.4";
-
-HWND MainWindow() {
-    return FindWindowW(kMainClass, kMainCaption);
-}
 
 // The window exists (hidden) from the creation of the forms; it is shown once the
 // start-up steps are done.
 HWND WaitForMainWindowShown() {
     HWND hwnd = nullptr;
-    e2e::WaitFor([&] { return (hwnd = MainWindow()) != nullptr && IsWindowVisible(hwnd); }, 20000);
+    WaitFor([&] { return (hwnd = MainWindow()) != nullptr && IsWindowVisible(hwnd); }, 20000);
     return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
 // Ends a running instance the way Windows does at log-off: it may then close.
-void EndInstance(e2e::Process& p) {
+void EndInstance(Process& p) {
     HWND hwnd = MainWindow();
     ASSERT_NE(hwnd, nullptr);
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer);
-    EXPECT_EQ(answer, 1u);
-    PostMessageW(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(p.WaitForExit(10000));
+    const SessionEnd end = EndAsAtLogOff(hwnd, p);
+    EXPECT_EQ(end.answer, 1u);
+    EXPECT_TRUE(end.exited);
 }
 
 // Size of a file, or -1 when it does not exist.
@@ -47,32 +42,13 @@ LONGLONG FileSize(const std::wstring& path) {
     return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-HWND ChildOfClass(HWND parent, const wchar_t* windowClass) {
-    struct Search {
-        const wchar_t* windowClass;
-        HWND found;
-    } search{windowClass, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t cls[64] = {};
-            GetClassNameW(child, cls, 64);
-            if (lstrcmpiW(cls, s->windowClass) != 0) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The rows of the server list and the text of the log page, read from the other process.
 int ServerRows(HWND main) {
-    HWND lv = ChildOfClass(main, WC_LISTVIEWW);
-    return lv ? static_cast<int>(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0)) : -1;
+    HWND lv = FindDescendant(main, WC_LISTVIEWW);
+    return lv ? ControlRowCount(lv) : -1;
 }
 std::wstring LogPage(HWND main) {
-    HWND memo = ChildOfClass(main, L"Edit");
+    HWND memo = FindDescendant(main, L"Edit");
     if (!memo) return L"";
     // GetWindowTextW would give another process's control's caption, not its text.
     std::wstring text(SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
@@ -84,17 +60,17 @@ std::wstring LogPage(HWND main) {
 std::string TwoPausedServers() {
     std::string bytes;
     for (const wchar_t* name : {L"one", L"two"}) {
-        auto r = stvx::NewServerRecord();
-        stvx::SetFieldText(r->ServerName, name);
+        auto r = NewServerRecord();
+        SetFieldText(r->ServerName, name);
         r->Paused = 1;
-        bytes.append(reinterpret_cast<const char*>(r.get()), sizeof(stvx::TServerRecord));
+        bytes.append(reinterpret_cast<const char*>(r.get()), sizeof(TServerRecord));
     }
     return bytes;
 }
 
 TEST(Startup, ShowsTheMainWindowAndEndsAtLogOff) {
-    e2e::ProgramFolder folder;
-    e2e::Process first(folder.Exe(), folder.Path());
+    ProgramFolder folder;
+    Process first(folder.Exe(), folder.Path());
     HWND hwnd = WaitForMainWindowShown();
     ASSERT_NE(hwnd, nullptr);
     // A first start in an empty folder leaves an empty server list file behind.
@@ -107,72 +83,70 @@ TEST(Startup, ShowsTheMainWindowAndEndsAtLogOff) {
 }
 
 TEST(Startup, CloseBoxAloneDoesNotEndTheProgram) {
-    e2e::ProgramFolder folder;
-    e2e::Process first(folder.Exe(), folder.Path());
+    ProgramFolder folder;
+    Process first(folder.Exe(), folder.Path());
     ASSERT_NE(WaitForMainWindowShown(), nullptr);
     PostMessageW(MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(first.WaitForExit(1500));
-    EXPECT_TRUE(e2e::WaitFor([] { return !IsWindowVisible(MainWindow()); }, 5000));
+    EXPECT_TRUE(WaitFor([] { return !IsWindowVisible(MainWindow()); }, 5000));
     EndInstance(first);
 }
 
 TEST(Startup, SecondStartHandsOverAndEnds) {
-    e2e::ProgramFolder folder;
-    e2e::Process first(folder.Exe(), folder.Path());
+    ProgramFolder folder;
+    Process first(folder.Exe(), folder.Path());
     HWND hwnd = WaitForMainWindowShown();
     ASSERT_NE(hwnd, nullptr);
     // Put the running instance away, so that the hand-over shows itself.
     ShowWindow(hwnd, SW_HIDE);
-    ASSERT_TRUE(e2e::WaitFor([&] { return !IsWindowVisible(hwnd); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(hwnd); }, 5000));
 
-    e2e::Process second(folder.Exe(), folder.Path());
+    Process second(folder.Exe(), folder.Path());
     ASSERT_TRUE(second.WaitForExit(10000));
     EXPECT_EQ(second.ExitCode(), 0u);
-    EXPECT_EQ(e2e::CountWindows(kMainClass, kMainCaption), 1);
-    EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
+    EXPECT_EQ(CountWindows(kMainClass, kMainCaption), 1);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
     EndInstance(first);
 }
 
 TEST(Startup, WithTheBossKeyAndNoServerNothingShowsUntilTheKey) {
-    e2e::ProgramFolder folder;
+    ProgramFolder folder;
     // Ctrl+Alt+F9 in the hot-key control's format: virtual key low, modifier flags high.
-    const std::wstring ini = folder.Path() + L"stvx.ini";
-    WritePrivateProfileStringW(L"STVX", L"UseBossKey", L"1", ini.c_str());
-    WritePrivateProfileStringW(L"STVX", L"HotKey", std::to_wstring(0x0678).c_str(), ini.c_str());
-    e2e::Process first(folder.Exe(), folder.Path());
+    const std::wstring hotKey = std::to_wstring(0x0678);
+    WriteSettings(folder.Path(), {{L"UseBossKey", L"1"}, {L"HotKey", hotKey.c_str()}});
+    Process first(folder.Exe(), folder.Path());
     // The list file is written during the start, before the boss key decides.
-    ASSERT_TRUE(e2e::WaitFor([&] { return FileSize(folder.Path() + L"stvx.l24") == 0; }, 20000));
-    ASSERT_TRUE(e2e::WaitFor([] { return MainWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return FileSize(folder.Path() + L"stvx.l24") == 0; }, 20000));
+    ASSERT_TRUE(WaitFor([] { return MainWindow() != nullptr; }, 5000));
     Sleep(1500);
     HWND hwnd = MainWindow();
     EXPECT_FALSE(IsWindowVisible(hwnd));
     // The boss key is registered on that window; its message brings the program back.
-    PostMessageW(hwnd, WM_HOTKEY, stvx::test::kBossKeyId, 0);
-    EXPECT_TRUE(e2e::WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
+    PostMessageW(hwnd, WM_HOTKEY, kBossKeyId, 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(hwnd) != FALSE; }, 5000));
     EndInstance(first);
 }
 
 // The language used last time, from the files shipped beside the program: the window's
 // texts are German, its caption (by which a second start finds it) is not.
 TEST(Startup, ShippedLanguageUsedLastTimeIsAppliedAtStart) {
-    e2e::ProgramFolder folder;
+    ProgramFolder folder;
     folder.ShipLanguages();
-    const std::wstring ini = folder.Path() + L"stvx.ini";
-    WritePrivateProfileStringW(L"STVX", L"LanguageFile", L"German.ini", ini.c_str());
-    e2e::Process first(folder.Exe(), folder.Path());
+    WriteSettings(folder.Path(), {{L"LanguageFile", L"German.ini"}});
+    Process first(folder.Exe(), folder.Path());
     HWND hwnd = WaitForMainWindowShown();
     ASSERT_NE(hwnd, nullptr);
-    HWND list = e2e::FindDescendant(hwnd, WC_LISTVIEWW);
+    HWND list = FindDescendant(hwnd, WC_LISTVIEWW);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(e2e::ListViewColumnCaption(list, 0), L"Servername");
-    EXPECT_EQ(e2e::ListViewColumnCaption(list, 4), L"Priorit\u00E4t");
+    EXPECT_EQ(ListViewColumnCaption(list, 0), L"Servername");
+    EXPECT_EQ(ListViewColumnCaption(list, 4), L"Priorit\u00E4t");
     EndInstance(first);
 }
 
 // A backup tool holds the list file without sharing while the program starts: the program
 // runs without servers and says so, the file stays as it was, and the next start has both.
 TEST(Startup, ListHeldByAnotherProgramStaysForTheNextStart) {
-    e2e::ProgramFolder folder;
+    ProgramFolder folder;
     const std::wstring list = folder.Path() + L"stvx.l24";
     const std::string stored = TwoPausedServers();
     HANDLE file = CreateFileW(list.c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, CREATE_NEW,
@@ -181,7 +155,7 @@ TEST(Startup, ListHeldByAnotherProgramStaysForTheNextStart) {
     DWORD written = 0;
     WriteFile(file, stored.data(), static_cast<DWORD>(stored.size()), &written, nullptr);
     {
-        e2e::Process held(folder.Exe(), folder.Path());
+        Process held(folder.Exe(), folder.Path());
         HWND hwnd = WaitForMainWindowShown();
         ASSERT_NE(hwnd, nullptr);
         EXPECT_EQ(ServerRows(hwnd), 0);
@@ -191,14 +165,15 @@ TEST(Startup, ListHeldByAnotherProgramStaysForTheNextStart) {
         EndInstance(held);
     }
     CloseHandle(file);
-    EXPECT_EQ(stvx::test::ReadBytes(list), stored);
+    EXPECT_EQ(ReadBytes(list), stored);
 
-    e2e::Process next(folder.Exe(), folder.Path());
+    Process next(folder.Exe(), folder.Path());
     HWND hwnd = WaitForMainWindowShown();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(ServerRows(hwnd), 2);
     EndInstance(next);
-    EXPECT_EQ(stvx::test::ReadBytes(list), stored);
+    EXPECT_EQ(ReadBytes(list), stored);
 }
 
 } // namespace
+} // namespace stvx::test
