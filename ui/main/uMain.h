@@ -37,7 +37,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
   public:
     TfrmStavrix() : kit::Form(L"TfrmStavrix") {}
 
-    // Fields, in declared order.
+    // The form's state.
     bool FExiting = false;
     std::unique_ptr<TKQUDP> KQUDP1; // the query socket, owned by the form
     kit::MenuItem* FCurrentLanguageItem = nullptr;

@@ -7,6 +7,7 @@
 #include "core/AppDir.h"
 #include "core/LanguageChoice.h"
 #include "core/MessageTable.h"
+#include "core/SettingsOptions.h"
 #include "platform/FolderSearchWin.h"
 #include "ui/main/LangMenuItem.h"
 #include "ui/main/uMain.h"

@@ -78,7 +78,7 @@ struct FakeFileSystem : IListFileSystem {
     }
 };
 
-// Little-endian byte images built from the documented offsets alone.
+// Little-endian byte images built from the record layout's fixed offsets alone.
 inline void Put16(std::string& b, size_t off, uint16_t v) {
     b[off] = char(v & 0xFF);
     b[off + 1] = char(v >> 8);
