@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "net/HiddenWindow.h"
+#include "net/WindowMessages.h"
 #include "process/Handles.h"
 #include "net/WinsockSession.h"
 
@@ -41,10 +42,6 @@ class TKQUDP;
 // ErrorCode to 0 marks the failure as handled; any other value makes the component raise
 // ESocketError once the handler returns.
 using TErrorEvent = std::function<void(TKQUDP& Sender, const std::string& Msg, int& ErrorCode)>;
-
-// Posted by Windows Sockets to the component's hidden window: lParam carries the network
-// event in its low word and the error in its high word.
-inline constexpr UINT kSocketNotifyMessage = WM_USER + 1;
 
 class TKQUDP {
   public:

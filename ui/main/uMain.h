@@ -29,9 +29,6 @@
 
 namespace stvx {
 
-// Sent by a second start of the program to the running instance's main window.
-constexpr UINT WM_SECOND_INSTANCE = WM_USER + 1;
-
 // The form is the check cycle's shell: it owns the socket, the rows, the log and the timers.
 class TfrmStavrix : public kit::Form, public ICycleShell {
   public:

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/MessageTable.h"
+#include "net/WindowMessages.h"
 #include "platform/ServiceControl.h"
 #include "platform/SystemErrorText.h"
 #include "tests/fixtures/scm/ScmSupport.h"
@@ -215,7 +216,7 @@ TEST_F(FileMenu, MessagesFollowTheLanguageAndKeepTheCaption) {
 }
 
 TEST_F(FileMenu, TheStartedServiceSwitchesTheWindowToServiceMode) {
-    SendMessageW(form_.Handle(), stvx::WM_SERVICE_START, 0, 0);
+    SendMessageW(form_.Handle(), stvx::kServiceStartMessage, 0, 0);
     EXPECT_TRUE(form_.FServiceMode);
     EXPECT_EQ(form_.Caption(), L"Stavrix v2.4 (Service)");
     EXPECT_EQ(form_.ctiTray->Hint(), L"STVX(Service)");
