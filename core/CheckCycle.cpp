@@ -20,7 +20,7 @@ bool HasStartBudget() {
 
 // Each server, and the self-test, is checked on its own: whatever fails for one of them
 // (out of memory, a fault of the machine) must not keep the others from being watched.
-template <typename F> void Guarded(F work) {
+template <typename F> void RunDroppingErrors(F work) {
     try {
         work();
     } catch (...) {
@@ -44,7 +44,7 @@ class TCheckPass {
         LookForDialog();
         const int count = FList.Count();
         for (int row = 0; row < count; ++row)
-            Guarded([&] { CheckServer(row, *FList.Get(row)); });
+            RunDroppingErrors([&] { CheckServer(row, *FList.Get(row)); });
     }
 
   private:
@@ -199,12 +199,12 @@ void CheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
 void TimeoutPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
     Shell.DisableTimer(TCycleTimer::TimeOut);
     try {
-        if (SelfTestPending) Guarded([&] { Shell.EvaluateSelfTest(); });
+        if (SelfTestPending) RunDroppingErrors([&] { Shell.EvaluateSelfTest(); });
         const int count = List.Count();
         for (int row = 0; row < count; ++row) {
             TServerRecord& server = *List.Get(row);
             if (!server.Paused && server.QueryPending)
-                Guarded([&] { CheckTimeout(Machine, Shell, row, server); });
+                RunDroppingErrors([&] { CheckTimeout(Machine, Shell, row, server); });
         }
     } catch (...) {
         // Monitoring must not stop: the rest of this pass is skipped, the cycle goes on.

@@ -110,7 +110,7 @@ LRESULT CALLBACK TrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || !self->window_) return DefWindowProcW(hwnd, msg, wp, lp);
-    return stvx::GuardedCall([&] { return self->HandleMessage(msg, wp, lp); });
+    return stvx::CallReportingErrors([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
 } // namespace kit

@@ -1,4 +1,4 @@
-// The main window's shell: on screen, in the tray, or hidden by the boss key; Exit,
+// The main window's visibility: on screen, in the tray, or hidden by the boss key; Exit,
 // Windows shutting down, a second start, and the servers' console windows.
 #include "ui/main/uMain.h"
 
