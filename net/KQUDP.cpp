@@ -44,11 +44,11 @@ TKQUDP::~TKQUDP() {
 void TKQUDP::StartupWinsock() {
     // No handler can be assigned yet, so a failure here always raises and the construction
     // fails; Windows Sockets was not started, so nothing needs cleaning up.
-    if (int rc = FWinsock.Startup(kWinsockVersion); rc != 0) DoError(sWSAStartupError, rc);
+    if (int rc = winsock_.Startup(kWinsockVersion); rc != 0) DoError(sWSAStartupError, rc);
 }
 
 void TKQUDP::CleanupWinsock() {
-    int code = FWinsock.Cleanup();
+    int code = winsock_.Cleanup();
     if (code == 0) return;
     // Raising from a destructor would end the program; the handler still hears of it.
     try {

@@ -127,7 +127,7 @@ class TKQUDP {
     void SetWhileInactive(T& Field, const T& Value, std::string_view RefusedText);
 
     // Declared before the window and the socket: Windows Sockets outlives both.
-    WinsockSession FWinsock;
+    WinsockSession winsock_;
     bool FActive = false;
     std::string FRemoteIP;
     int FRemotePort = 0;

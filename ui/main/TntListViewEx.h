@@ -26,7 +26,7 @@ class TTntListViewEx : public kit::ListView {
 
     HWND FHeaderHandle = nullptr;
     // The header's procedure while subclassed; removed with the list view.
-    kit::WindowSubclass FHeaderSubclass;
+    kit::WindowSubclass headerSubclass_;
     bool FHeaderMouseDown = false;
     std::vector<int> FColumnWidths;
 };

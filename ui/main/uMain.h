@@ -41,7 +41,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     bool FServiceMode = false;
     // The machine the server commands and the check cycle act on; the system's unless a
     // test puts its fake here.
-    IMachine* FMachine = nullptr;
+    IMachine* machine_ = nullptr;
 
     // Components.
     kit::MainMenu* MainMenu1 = nullptr;
@@ -144,9 +144,9 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     // The current server's four task entries in the task list dialog.
     void menuTaskScheduleClick(kit::Component* sender);
     static IIniStore& Ini();
-    // The timer resolution that boost holds: the system's, unless FTimerPeriod is set.
+    // The timer resolution that boost holds: the system's, unless timerPeriod_ is set.
     ITimerPeriod& TimerPeriod();
-    ITimerPeriod* FTimerPeriod = nullptr;
+    ITimerPeriod* timerPeriod_ = nullptr;
 
     // The log.
     void AddLog(const std::wstring& text);
@@ -168,7 +168,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void SendDatagram(const std::string& data, const std::string& host, int port) override;
     void SendSelfTest() override;
     void EvaluateSelfTest() override;
-    IServerRows& Rows() override { return *FRows; }
+    IServerRows& Rows() override { return *rows_; }
     void DisableTimer(TCycleTimer timer) override;
     void ArmTimer(TCycleTimer timer, uint32_t milliseconds) override;
 
@@ -200,14 +200,14 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     std::unique_ptr<TKQUDP> NewSocket();
     kit::Timer* CycleTimer(TCycleTimer timer) const;
 
-    std::unique_ptr<ILogView> FLogView;
-    std::unique_ptr<TLogger> FLogger;
-    TListFileState FListFile;
-    std::unique_ptr<IServerRows> FRows;
-    std::unique_ptr<IStatusText> FSelfTestStatus;
-    std::unique_ptr<IQuerySocket> FQuerySocket;
-    std::unique_ptr<TAnswerShell> FAnswerShell;
-    std::unique_ptr<ICommandShell> FCommandShell;
+    std::unique_ptr<ILogView> logView_;
+    std::unique_ptr<TLogger> logger_;
+    TListFileState listFile_;
+    std::unique_ptr<IServerRows> rows_;
+    std::unique_ptr<IStatusText> selfTestStatus_;
+    std::unique_ptr<IQuerySocket> querySocket_;
+    std::unique_ptr<TAnswerShell> answerShell_;
+    std::unique_ptr<ICommandShell> commandShell_;
 };
 
 extern TfrmStavrix* frmStavrix;
