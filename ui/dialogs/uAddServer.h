@@ -67,7 +67,7 @@ class TfrmAddServer : public kit::Form {
     void btnOKClick(kit::Component* sender);
     void btnProcessAffinityClick(kit::Component* sender);
     // Shows or hides the affinity group and sizes the dialog to it.
-    void ShowAffinity(bool Visible);
+    void ShowAffinity(bool visible);
     // The affinity button's text without its marker, and a new text for it, shown with the
     // marker of the group's current state (before the text while the group is shown,
     // behind it while hidden).

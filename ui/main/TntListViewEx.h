@@ -12,7 +12,7 @@ namespace stvx {
 
 class TTntListViewEx : public kit::ListView {
   public:
-    using TColumnResizeEvent = std::function<void(kit::Component* Sender, int ColumnIndex)>;
+    using TColumnResizeEvent = std::function<void(kit::Component* sender, int columnIndex)>;
 
     TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b);
 

@@ -126,11 +126,11 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
 
     // Languages: the files offered in the Language menu, and applying one.
     void ScanLanguageFiles();
-    void AddLanguageMenuItem(const std::wstring& FileName);
+    void AddLanguageMenuItem(const std::wstring& fileName);
     void LanguageMenuItemClick(kit::Component* sender);
     // Once at start: the language used last time, else one for the user's language.
     void ChooseLanguageAtStart();
-    void ApplyLanguage(const std::wstring& FileName);
+    void ApplyLanguage(const std::wstring& fileName);
 
     // Files.
     void LoadSettings();
