@@ -7,6 +7,7 @@
 #include "ui/kit/Application.h"
 #include "ui/kit/Controls.h"
 #include "core/MessageTable.h"
+#include "net/WindowMessages.h"
 #include "service/ServiceApplication.h"
 #include "service/ServiceMode.h"
 #include "service/ServiceReport.h"
@@ -51,7 +52,7 @@ bool CreateFormsReported(kit::Application& app) {
 bool HandOverToRunningInstance() {
     HWND running = FindWindowW(L"TfrmStavrix.UnicodeClass", MainCaption);
     if (!running) return false;
-    SendMessageA(running, WM_SECOND_INSTANCE, 0, 0);
+    SendMessageA(running, kSecondInstanceMessage, 0, 0);
     return true;
 }
 

@@ -20,7 +20,7 @@ bool HasStartBudget() {
 
 // Each server, and the self-test, is checked on its own: whatever fails for one of them
 // (out of memory, a fault of the machine) must not keep the others from being watched.
-template <typename F> void Guarded(F work) {
+template <typename F> void RunDroppingErrors(F work) {
     try {
         work();
     } catch (...) {
@@ -31,35 +31,35 @@ template <typename F> void Guarded(F work) {
 // One check pass over the list, with the snapshots and the fatal-error dialog it found.
 class TCheckPass {
   public:
-    TCheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell,
-               IProcessSnapshot& Processes, IConsoleSnapshot& Consoles)
-        : FList(List), FMachine(Machine), FShell(Shell), FProcesses(Processes),
-          FConsoles(Consoles) {}
+    TCheckPass(TServerList& list, IMachine& machine, ICycleShell& shell,
+               IProcessSnapshot& processes, IConsoleSnapshot& consoles)
+        : list_(list), machine_(machine), shell_(shell), processes_(processes),
+          consoles_(consoles) {}
 
     void Run() {
         SelfTestPending = true;
         StartsThisCycle = 0;
         ChallengesAnswered.clear();
-        FShell.SendSelfTest();
+        shell_.SendSelfTest();
         LookForDialog();
-        const int count = FList.Count();
+        const int count = list_.Count();
         for (int row = 0; row < count; ++row)
-            Guarded([&] { CheckServer(row, *FList.Get(row)); });
+            RunDroppingErrors([&] { CheckServer(row, *list_.Get(row)); });
     }
 
   private:
     void LookForDialog() {
-        FDialog = FMachine.FindFatalErrorDialog();
-        FDialogPath = FDialog != 0 ? FMachine.WindowProcessPath(FDialog) : std::wstring();
-        FHandled = FDialog == 0;
+        dialog_ = machine_.FindFatalErrorDialog();
+        dialogPath_ = dialog_ != 0 ? machine_.WindowProcessPath(dialog_) : std::wstring();
+        handled_ = dialog_ == 0;
     }
 
     // The first server whose executable owns the dialog takes it, paused or not. A dialog
     // whose process path could not be read belongs to no server.
     bool TakesDialog(const TServerRecord& server) {
-        if (FHandled || FDialogPath.empty()) return false;
-        if (!FMachine.SamePath(ExecutableOf(server), FDialogPath)) return false;
-        FHandled = true;
+        if (handled_ || dialogPath_.empty()) return false;
+        if (!machine_.SamePath(ExecutableOf(server), dialogPath_)) return false;
+        handled_ = true;
         return true;
     }
 
@@ -68,7 +68,7 @@ class TCheckPass {
             TakesDialog(server); // a paused server's dialog stays open
             return;
         }
-        const int index = FProcesses.IndexOfPath(ExecutableOf(server));
+        const int index = processes_.IndexOfPath(ExecutableOf(server));
         if (TakesDialog(server) && HasStartBudget()) {
             RestartFatal(row, server, index);
             return;
@@ -80,79 +80,79 @@ class TCheckPass {
     }
 
     std::wstring DialogText() {
-        TWindowId child = FMachine.NextStaticChild(FDialog, 0);
-        if (child != 0 && FMachine.WindowTextLength(child) == 0)
-            child = FMachine.NextStaticChild(FDialog, child);
-        return child != 0 ? FMachine.WindowText(child) : std::wstring();
+        TWindowId child = machine_.NextStaticChild(dialog_, 0);
+        if (child != 0 && machine_.WindowTextLength(child) == 0)
+            child = machine_.NextStaticChild(dialog_, child);
+        return child != 0 ? machine_.WindowText(child) : std::wstring();
     }
 
     void RestartFatal(int row, TServerRecord& server, int index) {
         const std::wstring text = DialogText();
-        FMachine.CloseWindow(FDialog);
-        FMachine.Sleep(kRestartPause);
+        machine_.CloseWindow(dialog_);
+        machine_.Sleep(kRestartPause);
         const bool killed =
-            index >= 0 ? FProcesses.Terminate(index) : FMachine.KillProcessByPath(FDialogPath);
-        if (!ServerEnded(FShell, server, killed)) return;
-        FMachine.Sleep(kRestartPause);
+            index >= 0 ? processes_.Terminate(index) : machine_.KillProcessByPath(dialogPath_);
+        if (!ServerEnded(shell_, server, killed)) return;
+        machine_.Sleep(kRestartPause);
         ++StartsThisCycle;
         ++server.Restarts;
         RestartWatch(server);
-        ShowRestarting(FShell.Rows(), row, server);
-        FShell.AddServerLog(NameOf(server),
+        ShowRestarting(shell_.Rows(), row, server);
+        shell_.AddServerLog(NameOf(server),
                             Format(kRestartLogDetailFormat, MsgText(Msg::Restarting),
                                    MsgText(Msg::Reason), MsgText(Msg::FatalError), text));
         // The dialog's own path: the file that really crashed, whatever name the list uses.
-        StartServer(FMachine, FShell, server, FDialogPath);
+        StartServer(machine_, shell_, server, dialogPath_);
     }
 
     void ProcessMissing(int row, TServerRecord& server) {
         server.QueryPending = 0;
         server.TimeoutCount = 0;
-        ShowNoAnswer(FShell.Rows(), row);
+        ShowNoAnswer(shell_.Rows(), row);
         ++server.LostCount;
         if (!HasStartBudget() || server.LostCount <= ProcessCheckTimes) {
-            FShell.Rows().SetCell(row, colProcessStatus,
+            shell_.Rows().SetCell(row, colProcessStatus,
                                   FormatMsg(Msg::Lost, server.LostCount, ProcessCheckTimes));
             return;
         }
         ++StartsThisCycle;
         server.LostCount = 0;
         ++server.Restarts;
-        ShowRestarting(FShell.Rows(), row, server);
+        ShowRestarting(shell_.Rows(), row, server);
         // A server never seen running in this run went from -1 to 0: its first start.
-        FShell.AddServerLog(NameOf(server),
+        shell_.AddServerLog(NameOf(server),
                             server.Restarts > 0
                                 ? Format(kRestartLogFormat, MsgText(Msg::Restarting),
                                          MsgText(Msg::Reason), MsgText(Msg::ProcessLost))
                                 : MsgText(Msg::StartingServer));
-        StartServer(FMachine, FShell, server, ExecutableOf(server));
+        StartServer(machine_, shell_, server, ExecutableOf(server));
     }
 
     void ProcessRunning(int row, TServerRecord& server, int index) {
-        FProcesses.SetAffinity(index, server.AffinityMask);
+        processes_.SetAffinity(index, server.AffinityMask);
         server.LostCount = 0;
         if (server.Restarts < 0) {
             server.Restarts = 0;
-            FShell.Rows().SetCell(row, colRestarts, L"0");
+            shell_.Rows().SetCell(row, colRestarts, L"0");
         }
-        FShell.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Normal));
-        const TWindowId console = FConsoles.WindowOfProcess(FProcesses.ProcessId(index));
+        shell_.Rows().SetCell(row, colProcessStatus, MsgText(Msg::Normal));
+        const TWindowId console = consoles_.WindowOfProcess(processes_.ProcessId(index));
         if (console != 0) {
-            FMachine.SetWindowTitle(console, NameOf(server));
-            if (server.HideServer) FMachine.HideWindow(console);
+            machine_.SetWindowTitle(console, NameOf(server));
+            if (server.HideServer) machine_.HideWindow(console);
         }
         server.QueryPending = 1;
-        SendQueries(FShell, server);
+        SendQueries(shell_, server);
     }
 
-    TServerList& FList;
-    IMachine& FMachine;
-    ICycleShell& FShell;
-    IProcessSnapshot& FProcesses;
-    IConsoleSnapshot& FConsoles;
-    TWindowId FDialog = 0;
-    std::wstring FDialogPath;
-    bool FHandled = true;
+    TServerList& list_;
+    IMachine& machine_;
+    ICycleShell& shell_;
+    IProcessSnapshot& processes_;
+    IConsoleSnapshot& consoles_;
+    TWindowId dialog_ = 0;
+    std::wstring dialogPath_;
+    bool handled_ = true;
 };
 
 void CheckTimeout(IMachine& machine, ICycleShell& shell, int row, TServerRecord& server) {
@@ -183,33 +183,33 @@ uint32_t CheckTimerInterval() {
     return CheckInterval * 1000 - 1000;
 }
 
-void CheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
-    Shell.DisableTimer(TCycleTimer::Check);
+void CheckPass(TServerList& list, IMachine& machine, ICycleShell& shell) {
+    shell.DisableTimer(TCycleTimer::Check);
     try {
         // The snapshots live for this pass only and are released on every path.
-        const auto processes = Machine.TakeProcessSnapshot();
-        const auto consoles = Machine.TakeConsoleSnapshot();
-        TCheckPass(List, Machine, Shell, *processes, *consoles).Run();
+        const auto processes = machine.TakeProcessSnapshot();
+        const auto consoles = machine.TakeConsoleSnapshot();
+        TCheckPass(list, machine, shell, *processes, *consoles).Run();
     } catch (...) {
         // Monitoring must not stop: the rest of this pass is skipped, the cycle goes on.
     }
-    Shell.ArmTimer(TCycleTimer::TimeOut, kTimeOutPassDelay);
+    shell.ArmTimer(TCycleTimer::TimeOut, kTimeOutPassDelay);
 }
 
-void TimeoutPass(TServerList& List, IMachine& Machine, ICycleShell& Shell) {
-    Shell.DisableTimer(TCycleTimer::TimeOut);
+void TimeoutPass(TServerList& list, IMachine& machine, ICycleShell& shell) {
+    shell.DisableTimer(TCycleTimer::TimeOut);
     try {
-        if (SelfTestPending) Guarded([&] { Shell.EvaluateSelfTest(); });
-        const int count = List.Count();
+        if (SelfTestPending) RunDroppingErrors([&] { shell.EvaluateSelfTest(); });
+        const int count = list.Count();
         for (int row = 0; row < count; ++row) {
-            TServerRecord& server = *List.Get(row);
+            TServerRecord& server = *list.Get(row);
             if (!server.Paused && server.QueryPending)
-                Guarded([&] { CheckTimeout(Machine, Shell, row, server); });
+                RunDroppingErrors([&] { CheckTimeout(machine, shell, row, server); });
         }
     } catch (...) {
         // Monitoring must not stop: the rest of this pass is skipped, the cycle goes on.
     }
-    Shell.ArmTimer(TCycleTimer::Check, CheckTimerInterval());
+    shell.ArmTimer(TCycleTimer::Check, CheckTimerInterval());
 }
 
 } // namespace stvx

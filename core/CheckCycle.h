@@ -25,8 +25,8 @@ constexpr uint32_t kTimeOutPassDelay = 1000;
 uint32_t CheckTimerInterval();
 
 // timerCircleCheck's OnTimer, and once directly at start-up after the list is loaded.
-void CheckPass(TServerList& List, IMachine& Machine, ICycleShell& Shell);
+void CheckPass(TServerList& list, IMachine& machine, ICycleShell& shell);
 // timerCheckTimeOut's OnTimer.
-void TimeoutPass(TServerList& List, IMachine& Machine, ICycleShell& Shell);
+void TimeoutPass(TServerList& list, IMachine& machine, ICycleShell& shell);
 
 } // namespace stvx

@@ -5,17 +5,17 @@
 
 namespace stvx {
 
-TQueryChoice QueriesFor(const TServerRecord& Server) {
-    if (Server.ProtocolKind == pkNone || Server.TimeoutCount > (NetworkCheckTimes >> 1))
+TQueryChoice QueriesFor(const TServerRecord& server) {
+    if (server.ProtocolKind == pkNone || server.TimeoutCount > (NetworkCheckTimes >> 1))
         return qcBoth;
-    return Server.ProtocolKind == pkGoldSrcOld ? qcDetails : qcSource;
+    return server.ProtocolKind == pkGoldSrcOld ? qcDetails : qcSource;
 }
 
-void SendQueries(ICycleShell& Shell, const TServerRecord& Server) {
-    const TQueryChoice choice = QueriesFor(Server);
-    const std::string host = IPAddressText(Server);
-    if (choice & qcSource) Shell.SendDatagram(std::string(SourceQuery), host, Server.Port);
-    if (choice & qcDetails) Shell.SendDatagram(std::string(DetailsQuery), host, Server.Port);
+void SendQueries(ICycleShell& shell, const TServerRecord& server) {
+    const TQueryChoice choice = QueriesFor(server);
+    const std::string host = IPAddressText(server);
+    if (choice & qcSource) shell.SendDatagram(std::string(SourceQuery), host, server.Port);
+    if (choice & qcDetails) shell.SendDatagram(std::string(DetailsQuery), host, server.Port);
 }
 
 } // namespace stvx

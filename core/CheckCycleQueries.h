@@ -10,8 +10,8 @@ enum TQueryChoice : unsigned { qcSource = 1, qcDetails = 2, qcBoth = qcSource | 
 
 // By the kind of the last answer; both again for a server never answered or one that has
 // missed more than half of the tolerated timeouts.
-TQueryChoice QueriesFor(const TServerRecord& Server);
+TQueryChoice QueriesFor(const TServerRecord& server);
 // Sends the chosen datagrams to the server's address, the Source query first.
-void SendQueries(ICycleShell& Shell, const TServerRecord& Server);
+void SendQueries(ICycleShell& shell, const TServerRecord& server);
 
 } // namespace stvx

@@ -20,14 +20,14 @@ using TSelection = std::vector<int>;
 class ICommandShell : public IServerShell {
   public:
     // Appends a row with these texts (the caption first) as the last row.
-    virtual void AppendRow(const TServerRow& Texts) = 0;
-    virtual void DeleteRow(int Row) = 0;
+    virtual void AppendRow(const TServerRow& texts) = 0;
+    virtual void DeleteRow(int row) = 0;
     // Rows removed between the two are redrawn once, at the end.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
 
     // Asks the user a question with Yes and No; true only when the answer is Yes.
-    virtual bool Confirm(const std::wstring& Question) = 0;
+    virtual bool Confirm(const std::wstring& question) = 0;
     // Writes the whole list to the server list file.
     virtual void SaveServerList() = 0;
 };

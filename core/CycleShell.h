@@ -21,7 +21,7 @@ enum class TCycleTimer { Check, TimeOut };
 class ICycleShell : public IServerShell {
   public:
     // One datagram through the form's current query socket; nothing is reported.
-    virtual void SendDatagram(const std::string& Data, const std::string& Host, int Port) = 0;
+    virtual void SendDatagram(const std::string& data, const std::string& host, int port) = 0;
 
     // The socket self-test: send this cycle's datagram to the socket's own port; and,
     // called by the timeout pass only while SelfTestPending is still set, count the miss,
@@ -31,8 +31,8 @@ class ICycleShell : public IServerShell {
 
     // One-shot use of a repeating timer: the pass disables its own timer first and arms
     // the other one (interval set, then enabled) at its end.
-    virtual void DisableTimer(TCycleTimer Timer) = 0;
-    virtual void ArmTimer(TCycleTimer Timer, uint32_t Milliseconds) = 0;
+    virtual void DisableTimer(TCycleTimer timer) = 0;
+    virtual void ArmTimer(TCycleTimer timer, uint32_t milliseconds) = 0;
 };
 
 } // namespace stvx

@@ -126,8 +126,8 @@ class Formatter {
         return precision >= 0 ? s.substr(0, static_cast<size_t>(precision)) : s;
     }
 
-    // A negative value that fits in 32 bits is shown as its 32-bit pattern, as the
-    // original's 32-bit integers were.
+    // A negative value that fits in 32 bits is shown as its 32-bit pattern: %u and %x
+    // of a 32-bit integer argument print its two's complement, never a minus sign.
     static uint64_t Unsigned(int64_t v) {
         if (v < 0 && v >= INT32_MIN) return static_cast<uint32_t>(v);
         return static_cast<uint64_t>(v);

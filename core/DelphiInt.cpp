@@ -61,9 +61,9 @@ bool TryStrToInt(std::wstring_view s, int32_t& value) {
     return true;
 }
 
-int32_t StrToIntDef(std::wstring_view text, int32_t Default) {
+int32_t StrToIntDef(std::wstring_view text, int32_t defaultValue) {
     int32_t v = 0;
-    return TryStrToInt(text, v) ? v : Default;
+    return TryStrToInt(text, v) ? v : defaultValue;
 }
 
 } // namespace stvx

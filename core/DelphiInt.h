@@ -13,7 +13,7 @@ namespace stvx {
 // -2147483648..2147483647; hexadecimal ones may use all 32 bits ("$FFFFFFFF" is -1).
 bool TryStrToInt(std::wstring_view text, int32_t& value);
 
-// The value of the text, or Default when it is no 32-bit integer.
-int32_t StrToIntDef(std::wstring_view text, int32_t Default);
+// The value of the text, or defaultValue when it is no 32-bit integer.
+int32_t StrToIntDef(std::wstring_view text, int32_t defaultValue);
 
 } // namespace stvx

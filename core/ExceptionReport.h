@@ -1,7 +1,7 @@
 // The process's one report of exceptions that escape an event handler. Handlers run
 // inside window procedures, and a C++ exception must not unwind through the system's
 // message dispatch, which was not built for it: every window procedure of the program runs
-// its work through GuardedCall, which hands what escapes to the installed reporter and
+// its work through CallReportingErrors, which hands what escapes to the installed reporter and
 // answers the message with a fallback. The form layer's application object installs
 // itself as the reporter when it is created; with none installed, what escapes is dropped.
 //
@@ -32,7 +32,7 @@ void ReportCurrentException() noexcept;
 // Runs work and returns its result; when it throws, reports the exception and returns
 // fallback instead.
 template <typename F, typename R = std::invoke_result_t<F&>>
-R GuardedCall(F&& work, std::type_identity_t<R> fallback = {}) {
+R CallReportingErrors(F&& work, std::type_identity_t<R> fallback = {}) {
     try {
         return work();
     } catch (...) {

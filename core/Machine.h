@@ -34,12 +34,12 @@ class IProcessSnapshot {
   public:
     virtual ~IProcessSnapshot() = default;
     // Snapshot index of a process that runs the file Path, or -1.
-    virtual int IndexOfPath(const std::wstring& Path) const = 0;
-    virtual uint32_t ProcessId(int Index) const = 0;
+    virtual int IndexOfPath(const std::wstring& path) const = 0;
+    virtual uint32_t ProcessId(int index) const = 0;
     // Ends that process and waits briefly for it to go. True when it is gone (a process
     // that had already gone included); false when it could not be ended.
-    virtual bool Terminate(int Index) = 0;
-    virtual void SetAffinity(int Index, uint32_t Mask) = 0;
+    virtual bool Terminate(int index) = 0;
+    virtual void SetAffinity(int index, uint32_t mask) = 0;
 };
 
 // The console windows with their owning processes, as seen at one moment.
@@ -47,7 +47,7 @@ class IConsoleSnapshot {
   public:
     virtual ~IConsoleSnapshot() = default;
     // The console window of that process, or 0.
-    virtual TWindowId WindowOfProcess(uint32_t ProcessId) const = 0;
+    virtual TWindowId WindowOfProcess(uint32_t processId) const = 0;
 };
 
 class IMachine {
@@ -60,43 +60,43 @@ class IMachine {
     // The top-level window titled "Fatal error - Dedicated server", or 0.
     virtual TWindowId FindFatalErrorDialog() = 0;
     // Executable path of the process that owns Wnd; empty when it cannot be read.
-    virtual std::wstring WindowProcessPath(TWindowId Wnd) = 0;
+    virtual std::wstring WindowProcessPath(TWindowId wnd) = 0;
     // The next direct child of class "Static" of Parent after After (0: the first), or 0.
-    virtual TWindowId NextStaticChild(TWindowId Parent, TWindowId After) = 0;
-    virtual int WindowTextLength(TWindowId Wnd) = 0;
-    virtual std::wstring WindowText(TWindowId Wnd) = 0;
+    virtual TWindowId NextStaticChild(TWindowId parent, TWindowId after) = 0;
+    virtual int WindowTextLength(TWindowId wnd) = 0;
+    virtual std::wstring WindowText(TWindowId wnd) = 0;
     // Asks the window to close; returns without waiting for it to go.
-    virtual void CloseWindow(TWindowId Wnd) = 0;
+    virtual void CloseWindow(TWindowId wnd) = 0;
 
     // Console window of a running server.
-    virtual void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) = 0;
-    virtual void HideWindow(TWindowId Wnd) = 0;
+    virtual void SetWindowTitle(TWindowId wnd, const std::wstring& title) = 0;
+    virtual void HideWindow(TWindowId wnd) = 0;
     // Shows it without taking the focus; a minimised window stays minimised.
-    virtual void ShowWindowNoActivate(TWindowId Wnd) = 0;
+    virtual void ShowWindowNoActivate(TWindowId wnd) = 0;
 
     // The process routines: 0 or the system's error code; SamePath never touches a file
     // when the texts are equal.
-    virtual uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
-                                        TServerPriority Priority, bool HideWindow,
-                                        uint32_t AffinityMask) = 0;
+    virtual uint32_t StartServerProcess(const std::wstring& exeFile, const std::wstring& params,
+                                        TServerPriority priority, bool hideWindow,
+                                        uint32_t affinityMask) = 0;
     // Ends the process that runs the file and waits briefly for it to go. True when no
     // process runs it afterwards (none did, or it ended); false when the system refused.
-    virtual bool KillProcessByPath(const std::wstring& Path) = 0;
-    virtual bool IsProcessRunning(const std::wstring& Path) = 0;
+    virtual bool KillProcessByPath(const std::wstring& path) = 0;
+    virtual bool IsProcessRunning(const std::wstring& path) = 0;
     // Id of a process that runs the file, 0 for none.
-    virtual uint32_t FindProcessIdByPath(const std::wstring& Path) = 0;
+    virtual uint32_t FindProcessIdByPath(const std::wstring& path) = 0;
     // As KillProcessByPath for that one process; id 0 ends nothing and gives true.
-    virtual bool KillProcessById(uint32_t ProcessId) = 0;
+    virtual bool KillProcessById(uint32_t processId) = 0;
     // Priority class and affinity of the process that runs the file; nothing when none does.
-    virtual void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) = 0;
-    virtual void SetProcessAffinityByPath(const std::wstring& Path, uint32_t AffinityMask) = 0;
+    virtual void SetProcessPriorityByPath(const std::wstring& path, TServerPriority priority) = 0;
+    virtual void SetProcessAffinityByPath(const std::wstring& path, uint32_t affinityMask) = 0;
     // The console window of the process that runs the file, or 0.
-    virtual TWindowId FindConsoleWindowByPath(const std::wstring& Path) = 0;
+    virtual TWindowId FindConsoleWindowByPath(const std::wstring& path) = 0;
     // The system's text for an error code of the routines above, for the log.
-    virtual std::wstring SystemErrorText(uint32_t Code) = 0;
-    virtual bool SamePath(const std::wstring& A, const std::wstring& B) = 0;
+    virtual std::wstring SystemErrorText(uint32_t code) = 0;
+    virtual bool SamePath(const std::wstring& a, const std::wstring& b) = 0;
     // Blocks the calling thread.
-    virtual void Sleep(uint32_t Milliseconds) = 0;
+    virtual void Sleep(uint32_t milliseconds) = 0;
 };
 
 } // namespace stvx

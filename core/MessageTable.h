@@ -121,10 +121,6 @@ template <typename... Args> std::wstring FormatMsg(Msg id, const Args&... args) 
 extern uint16_t LanguageID;
 inline constexpr uint16_t kDefaultLanguageID = 1033;
 
-// File name (no folder) of the last applied language file; empty: none. Kept with the
-// options in the settings file, which define it (SettingsOptions.cpp).
-extern std::wstring LanguageFile;
-
 // Texts that no language file changes.
 inline constexpr wchar_t ProductTitle[] = L"Stavrix";
 inline constexpr wchar_t MainCaption[] = L"Stavrix v2.4";

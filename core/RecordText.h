@@ -22,17 +22,17 @@ template <size_t N> std::wstring FieldText(const char16_t (&Field)[N]) {
 }
 
 // Text cut to N - 1 code units, then zeros to the end of the field.
-template <size_t N> void SetFieldText(char16_t (&Field)[N], std::wstring_view Text) {
-    const size_t length = std::min(Text.size(), N - 1);
-    std::copy_n(Text.begin(), length, std::begin(Field));
+template <size_t N> void SetFieldText(char16_t (&Field)[N], std::wstring_view text) {
+    const size_t length = std::min(text.size(), N - 1);
+    std::copy_n(text.begin(), length, std::begin(Field));
     std::fill(std::begin(Field) + length, std::end(Field), u'\0');
 }
 
-inline std::wstring NameOf(const TServerRecord& Server) {
-    return FieldText(Server.ServerName);
+inline std::wstring NameOf(const TServerRecord& server) {
+    return FieldText(server.ServerName);
 }
-inline std::wstring ExecutableOf(const TServerRecord& Server) {
-    return FieldText(Server.ExecutableFile);
+inline std::wstring ExecutableOf(const TServerRecord& server) {
+    return FieldText(server.ExecutableFile);
 }
 
 } // namespace stvx

@@ -6,43 +6,43 @@
 
 namespace stvx {
 
-bool StartServer(IMachine& Machine, IServerShell& Shell, const TServerRecord& Server,
-                 const std::wstring& File) {
-    const uint32_t error = Machine.StartServerProcess(File, FieldText(Server.Parameters),
-                                                      static_cast<TServerPriority>(Server.Priority),
-                                                      Server.HideServer != 0, Server.AffinityMask);
+bool StartServer(IMachine& machine, IServerShell& shell, const TServerRecord& server,
+                 const std::wstring& file) {
+    const uint32_t error = machine.StartServerProcess(file, FieldText(server.Parameters),
+                                                      static_cast<TServerPriority>(server.Priority),
+                                                      server.HideServer != 0, server.AffinityMask);
     if (error == 0) return true;
-    Shell.AddServerLog(NameOf(Server), Format(kStartFailedFormat, Machine.SystemErrorText(error)));
+    shell.AddServerLog(NameOf(server), Format(kStartFailedFormat, machine.SystemErrorText(error)));
     return false;
 }
 
-bool ServerEnded(IServerShell& Shell, const TServerRecord& Server, bool Killed) {
-    if (!Killed) Shell.AddServerLog(NameOf(Server), kKillRefusedText);
-    return Killed;
+bool ServerEnded(IServerShell& shell, const TServerRecord& server, bool killed) {
+    if (!killed) shell.AddServerLog(NameOf(server), kKillRefusedText);
+    return killed;
 }
 
-void RestartWatch(TServerRecord& Server, TAwaitedAnswer Awaited) {
-    Server.LostCount = 0;
-    Server.TimeoutCount = 0;
-    if (Awaited == TAwaitedAnswer::Clear) Server.QueryPending = 0;
+void RestartWatch(TServerRecord& server, TAwaitedAnswer awaited) {
+    server.LostCount = 0;
+    server.TimeoutCount = 0;
+    if (awaited == TAwaitedAnswer::Clear) server.QueryPending = 0;
 }
 
-void ShowNoAnswer(IServerRows& Rows, int Row) {
+void ShowNoAnswer(IServerRows& rows, int row) {
     for (int column : {colNetworkStatus, colMap, colPlayers})
-        Rows.SetCell(Row, column, kEmptyCell);
+        rows.SetCell(row, column, kEmptyCell);
 }
 
-std::wstring RestartsText(const TServerRecord& Server) {
-    return Server.Restarts < 0 ? std::wstring(kEmptyCell) : std::to_wstring(Server.Restarts);
+std::wstring RestartsText(const TServerRecord& server) {
+    return server.Restarts < 0 ? std::wstring(kEmptyCell) : std::to_wstring(server.Restarts);
 }
 
-void ShowRestarting(IServerRows& Rows, int Row, const TServerRecord& Server) {
-    const std::wstring paused = Server.Paused ? MsgText(Msg::PausedMonitor) : std::wstring();
-    Rows.SetCell(Row, colProcessStatus, Server.Paused ? paused : MsgText(Msg::Restarting));
-    Rows.SetCell(Row, colNetworkStatus, Server.Paused ? paused : std::wstring(kEmptyCell));
-    Rows.SetCell(Row, colMap, kEmptyCell);
-    Rows.SetCell(Row, colPlayers, kEmptyCell);
-    Rows.SetCell(Row, colRestarts, RestartsText(Server));
+void ShowRestarting(IServerRows& rows, int row, const TServerRecord& server) {
+    const std::wstring paused = server.Paused ? MsgText(Msg::PausedMonitor) : std::wstring();
+    rows.SetCell(row, colProcessStatus, server.Paused ? paused : MsgText(Msg::Restarting));
+    rows.SetCell(row, colNetworkStatus, server.Paused ? paused : std::wstring(kEmptyCell));
+    rows.SetCell(row, colMap, kEmptyCell);
+    rows.SetCell(row, colPlayers, kEmptyCell);
+    rows.SetCell(row, colRestarts, RestartsText(server));
 }
 
 } // namespace stvx

@@ -79,82 +79,82 @@ void RestartSelectedServers(TServerList& list, const TSelection& selection, IMac
 
 } // namespace
 
-void PauseServers(TServerList& List, const TSelection& Selection, bool Pause,
-                  ICommandShell& Shell) {
-    if (Selection.empty()) return;
-    for (int row : Selection) {
-        TServerRecord& server = *List.Get(row);
-        ResetMonitoring(server, Pause);
+void PauseServers(TServerList& list, const TSelection& selection, bool pause,
+                  ICommandShell& shell) {
+    if (selection.empty()) return;
+    for (int row : selection) {
+        TServerRecord& server = *list.Get(row);
+        ResetMonitoring(server, pause);
         server.Players = 0;
-        ShowMonitoring(Shell.Rows(), row, Pause);
+        ShowMonitoring(shell.Rows(), row, pause);
     }
-    Shell.SaveServerList();
+    shell.SaveServerList();
 }
 
-void ToggleCurrentServer(TServerList& List, const TSelection& Selection, ICommandShell& Shell) {
-    if (Selection.empty()) return;
-    const int row = Selection.front();
-    TServerRecord& server = *List.Get(row);
+void ToggleCurrentServer(TServerList& list, const TSelection& selection, ICommandShell& shell) {
+    if (selection.empty()) return;
+    const int row = selection.front();
+    TServerRecord& server = *list.Get(row);
     const bool pause = server.Paused == 0;
     ResetMonitoring(server, pause); // the players of the last answer stay
-    ShowMonitoring(Shell.Rows(), row, pause);
-    Shell.SaveServerList();
+    ShowMonitoring(shell.Rows(), row, pause);
+    shell.SaveServerList();
 }
 
 // Loading the list starts every count at "-" anyway, so the zeros need no saving.
-void ZeroRestarts(TServerList& List, const TSelection& Selection, ICommandShell& Shell) {
-    for (int row : Selection) {
-        TServerRecord& server = *List.Get(row);
+void ZeroRestarts(TServerList& list, const TSelection& selection, ICommandShell& shell) {
+    for (int row : selection) {
+        TServerRecord& server = *list.Get(row);
         if (server.Restarts <= 0) continue;
         server.Restarts = 0;
-        Shell.Rows().SetCell(row, colRestarts, L"0");
+        shell.Rows().SetCell(row, colRestarts, L"0");
     }
 }
 
-void DeleteServers(TServerList& List, const TSelection& Selection, ICommandShell& Shell) {
-    if (Selection.empty()) return;
-    const std::wstring caption = Shell.Rows().Cell(Selection.front(), colServerName);
-    if (!Shell.Confirm(
-            Question(Selection, Msg::MsgTextDelServer, Msg::MsgTextDelSelServers, caption)))
+void DeleteServers(TServerList& list, const TSelection& selection, ICommandShell& shell) {
+    if (selection.empty()) return;
+    const std::wstring caption = shell.Rows().Cell(selection.front(), colServerName);
+    if (!shell.Confirm(
+            Question(selection, Msg::MsgTextDelServer, Msg::MsgTextDelSelServers, caption)))
         return;
     {
-        TUpdateBlock update(Shell);
+        TUpdateBlock update(shell);
         // From the bottom up, so that the rows still to go keep their indices.
-        for (auto row = Selection.rbegin(); row != Selection.rend(); ++row) {
-            Shell.DeleteRow(*row);
-            List.Delete(*row);
+        for (auto row = selection.rbegin(); row != selection.rend(); ++row) {
+            shell.DeleteRow(*row);
+            list.Delete(*row);
         }
     }
-    SortServerIndex(List);
-    Shell.SaveServerList();
+    SortServerIndex(list);
+    shell.SaveServerList();
 }
 
-void RestartServers(TServerList& List, const TSelection& Selection, IMachine& Machine,
-                    ICommandShell& Shell) {
-    if (Selection.empty()) return;
-    if (Selection.size() == 1)
-        RestartCurrentServer(List, Selection.front(), Machine, Shell);
+void RestartServers(TServerList& list, const TSelection& selection, IMachine& machine,
+                    ICommandShell& shell) {
+    if (selection.empty()) return;
+    if (selection.size() == 1)
+        RestartCurrentServer(list, selection.front(), machine, shell);
     else
-        RestartSelectedServers(List, Selection, Machine, Shell);
+        RestartSelectedServers(list, selection, machine, shell);
 }
 
-void CloseServers(TServerList& List, const TSelection& Selection, IMachine& Machine,
-                  ICommandShell& Shell) {
-    if (Selection.empty()) return;
-    const std::wstring name = NameOf(*List.Get(Selection.front()));
-    if (!Shell.Confirm(
-            Question(Selection, Msg::MsgTextCloseServer, Msg::MsgTextCloseSelServers, name)))
+void CloseServers(TServerList& list, const TSelection& selection, IMachine& machine,
+                  ICommandShell& shell) {
+    if (selection.empty()) return;
+    const std::wstring name = NameOf(*list.Get(selection.front()));
+    if (!shell.Confirm(
+            Question(selection, Msg::MsgTextCloseServer, Msg::MsgTextCloseSelServers, name)))
         return;
-    for (int row : Selection) {
-        TServerRecord& server = *List.Get(row);
+    for (int row : selection) {
+        TServerRecord& server = *list.Get(row);
         // Paused in any case: a process the system would not end is at least not
         // started a second time beside itself.
-        Machine.KillProcessByPath(ExecutableOf(server));
+        machine.KillProcessByPath(ExecutableOf(server));
         ResetMonitoring(server, true);
         server.QueryPending = 0;
-        ShowMonitoring(Shell.Rows(), row, true);
+        ShowMonitoring(shell.Rows(), row, true);
     }
-    Shell.SaveServerList();
+    shell.SaveServerList();
 }
 
 } // namespace stvx

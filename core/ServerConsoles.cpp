@@ -15,26 +15,26 @@ void ShowConsole(IMachine& machine, TWindowId console, bool show) {
 
 } // namespace
 
-void SetServersHidden(TServerList& List, const std::vector<int>& Rows, bool Hide,
-                      IMachine& Machine) {
-    for (int row : Rows) {
-        TServerRecord& server = *List.Get(row);
-        server.HideServer = Hide ? 1 : 0;
-        const TWindowId console = Machine.FindConsoleWindowByPath(ExecutableOf(server));
-        if (console != 0) ShowConsole(Machine, console, !Hide);
+void SetServersHidden(TServerList& list, const std::vector<int>& rows, bool hide,
+                      IMachine& machine) {
+    for (int row : rows) {
+        TServerRecord& server = *list.Get(row);
+        server.HideServer = hide ? 1 : 0;
+        const TWindowId console = machine.FindConsoleWindowByPath(ExecutableOf(server));
+        if (console != 0) ShowConsole(machine, console, !hide);
     }
 }
 
-void ShowServerConsoles(const TServerList& List, bool Show, IMachine& Machine) {
-    const auto processes = Machine.TakeProcessSnapshot();
-    const auto consoles = Machine.TakeConsoleSnapshot();
-    for (int i = 0; i < List.Count(); ++i) {
-        const TServerRecord& server = *List.Get(i);
-        if (Show && server.HideServer) continue;
+void ShowServerConsoles(const TServerList& list, bool show, IMachine& machine) {
+    const auto processes = machine.TakeProcessSnapshot();
+    const auto consoles = machine.TakeConsoleSnapshot();
+    for (int i = 0; i < list.Count(); ++i) {
+        const TServerRecord& server = *list.Get(i);
+        if (show && server.HideServer) continue;
         const int index = processes->IndexOfPath(ExecutableOf(server));
         if (index < 0) continue;
         const TWindowId console = consoles->WindowOfProcess(processes->ProcessId(index));
-        if (console != 0) ShowConsole(Machine, console, Show);
+        if (console != 0) ShowConsole(machine, console, show);
     }
 }
 

@@ -9,13 +9,13 @@
 
 namespace stvx {
 
-// Sets the flag of every server in Rows and shows or hides its console as found now.
+// Sets the flag of every server in rows and shows or hides its console as found now.
 // Saving the list is the caller's.
-void SetServersHidden(TServerList& List, const std::vector<int>& Rows, bool Hide,
-                      IMachine& Machine);
+void SetServersHidden(TServerList& list, const std::vector<int>& rows, bool hide,
+                      IMachine& machine);
 
 // Every listed server's console, through one pair of snapshots. Showing leaves the
 // consoles of servers marked hidden alone; no flag changes.
-void ShowServerConsoles(const TServerList& List, bool Show, IMachine& Machine);
+void ShowServerConsoles(const TServerList& list, bool show, IMachine& machine);
 
 } // namespace stvx

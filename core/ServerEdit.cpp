@@ -49,56 +49,56 @@ void ApplyToConsole(IMachine& machine, const std::wstring& exe, const TServerRec
 
 } // namespace
 
-std::wstring TrimText(std::wstring_view Text) {
-    return TrimControls(Text);
+std::wstring TrimText(std::wstring_view text) {
+    return TrimControls(text);
 }
 
-TServerDialogFields TemplateServerFields(const TServerRecord& Server) {
-    return {FieldText(Server.ServerName), Server.Priority, Server.HideServer != 0,
-            FieldText(Server.ExecutableFile), FieldText(Server.Parameters)};
+TServerDialogFields TemplateServerFields(const TServerRecord& server) {
+    return {FieldText(server.ServerName), server.Priority, server.HideServer != 0,
+            FieldText(server.ExecutableFile), FieldText(server.Parameters)};
 }
 
-TServerDialogFields EditServerFields(const TServerRecord& Server) {
-    TServerDialogFields fields = TemplateServerFields(Server);
+TServerDialogFields EditServerFields(const TServerRecord& server) {
+    TServerDialogFields fields = TemplateServerFields(server);
     if (fields.Priority > spRealTime) fields.Priority = spNormal;
     return fields;
 }
 
-void AddNewServer(TServerList& List, const TServerDialogResult& Result, ICommandShell& Shell) {
+void AddNewServer(TServerList& list, const TServerDialogResult& result, ICommandShell& shell) {
     auto record = NewServerRecord(); // zero-filled: watched, no tasks, not seen running
-    StoreDialogResult(*record, Result);
-    record->Priority = static_cast<uint8_t>(Result.Priority);
-    record->AffinityMask = Result.AffinityMask;
-    record->HideServer = Result.HideServer ? 1 : 0;
-    const TServerRecord& server = *List.Get(List.Add(std::move(record)));
+    StoreDialogResult(*record, result);
+    record->Priority = static_cast<uint8_t>(result.Priority);
+    record->AffinityMask = result.AffinityMask;
+    record->HideServer = result.HideServer ? 1 : 0;
+    const TServerRecord& server = *list.Get(list.Add(std::move(record)));
 
     TServerRow row;
     row.fill(kEmptyCell);
-    Shell.AppendRow(row);
-    ShowIdentity(Shell.Rows(), List.Count() - 1, server, Result);
-    SortServerIndex(List);
-    Shell.SaveServerList();
+    shell.AppendRow(row);
+    ShowIdentity(shell.Rows(), list.Count() - 1, server, result);
+    SortServerIndex(list);
+    shell.SaveServerList();
 }
 
-void ApplyServerEdit(TServerList& List, int Row, const TServerDialogResult& Result,
-                     IMachine& Machine, ICommandShell& Shell) {
-    TServerRecord& server = *List.Get(Row);
-    StoreDialogResult(server, Result);
+void ApplyServerEdit(TServerList& list, int row, const TServerDialogResult& result,
+                     IMachine& machine, ICommandShell& shell) {
+    TServerRecord& server = *list.Get(row);
+    StoreDialogResult(server, result);
     const std::wstring exe = FieldText(server.ExecutableFile);
-    if (Result.Priority != server.Priority) {
-        server.Priority = static_cast<uint8_t>(Result.Priority);
-        Machine.SetProcessPriorityByPath(exe, static_cast<TServerPriority>(server.Priority));
+    if (result.Priority != server.Priority) {
+        server.Priority = static_cast<uint8_t>(result.Priority);
+        machine.SetProcessPriorityByPath(exe, static_cast<TServerPriority>(server.Priority));
     }
     // The answer kind of the old address means nothing for the new one.
     server.ProtocolKind = pkNone;
     RestartWatch(server);
-    server.HideServer = Result.HideServer ? 1 : 0;
-    server.AffinityMask = Result.AffinityMask;
-    ApplyToConsole(Machine, exe, server);
-    Machine.SetProcessAffinityByPath(exe, server.AffinityMask);
-    ShowIdentity(Shell.Rows(), Row, server, Result);
-    SortServerIndex(List);
-    Shell.SaveServerList();
+    server.HideServer = result.HideServer ? 1 : 0;
+    server.AffinityMask = result.AffinityMask;
+    ApplyToConsole(machine, exe, server);
+    machine.SetProcessAffinityByPath(exe, server.AffinityMask);
+    ShowIdentity(shell.Rows(), row, server, result);
+    SortServerIndex(list);
+    shell.SaveServerList();
 }
 
 } // namespace stvx

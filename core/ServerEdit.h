@@ -24,8 +24,8 @@ struct TServerDialogFields {
 
 // A server's fields as the dialog shows them: as they are for a template of a new
 // server; for Edit Server a priority the dialog does not offer shows as Normal.
-TServerDialogFields TemplateServerFields(const TServerRecord& Server);
-TServerDialogFields EditServerFields(const TServerRecord& Server);
+TServerDialogFields TemplateServerFields(const TServerRecord& server);
+TServerDialogFields EditServerFields(const TServerRecord& server);
 
 // The dialog's result after OK (its checks passed).
 struct TServerDialogResult {
@@ -42,17 +42,17 @@ struct TServerDialogResult {
 };
 
 // Without the blanks and control characters (everything up to U+0020) at both ends.
-std::wstring TrimText(std::wstring_view Text);
+std::wstring TrimText(std::wstring_view text);
 
 // Appends a fresh, watched server and its row ("-" in the five status columns), rebuilds
 // the sort index and saves the list.
-void AddNewServer(TServerList& List, const TServerDialogResult& Result, ICommandShell& Shell);
+void AddNewServer(TServerList& list, const TServerDialogResult& result, ICommandShell& shell);
 
-// Writes the result into the server of Row, applies the console title and visibility, the
+// Writes the result into the server of row, applies the console title and visibility, the
 // affinity and a changed priority to a process of its executable, writes columns 0 to 4
 // of its row, rebuilds the sort index and saves the list. The monitoring state, the
 // restart count and the task entries stay.
-void ApplyServerEdit(TServerList& List, int Row, const TServerDialogResult& Result,
-                     IMachine& Machine, ICommandShell& Shell);
+void ApplyServerEdit(TServerList& list, int row, const TServerDialogResult& result,
+                     IMachine& machine, ICommandShell& shell);
 
 } // namespace stvx

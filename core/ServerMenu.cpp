@@ -7,10 +7,10 @@ namespace stvx {
 namespace {
 
 template <typename HasFlag>
-int SelectionState(const TServerList& List, const TSelection& Selection, HasFlag hasFlag) {
+int SelectionState(const TServerList& list, const TSelection& selection, HasFlag hasFlag) {
     int with = 0, without = 0;
-    for (int row : Selection)
-        ++(hasFlag(*List.Get(row)) ? with : without);
+    for (int row : selection)
+        ++(hasFlag(*list.Get(row)) ? with : without);
     if (with > 0 && without == 0) return 1;
     if (with == 0 && without > 0) return -1;
     return 0;
@@ -62,21 +62,21 @@ TServerMenuStates SeveralSelected(int pausedState, int hiddenState) {
 
 } // namespace
 
-int SelectionPausedState(const TServerList& List, const TSelection& Selection) {
-    return SelectionState(List, Selection, [](const TServerRecord& r) { return r.Paused != 0; });
+int SelectionPausedState(const TServerList& list, const TSelection& selection) {
+    return SelectionState(list, selection, [](const TServerRecord& r) { return r.Paused != 0; });
 }
 
-int SelectionHiddenState(const TServerList& List, const TSelection& Selection) {
-    return SelectionState(List, Selection,
+int SelectionHiddenState(const TServerList& list, const TSelection& selection) {
+    return SelectionState(list, selection,
                           [](const TServerRecord& r) { return r.HideServer != 0; });
 }
 
-TServerMenuStates ServerMenuStates(const TServerList& List, const TSelection& Selection,
-                                   IMachine& Machine) {
-    if (Selection.empty()) return NoneSelected();
-    if (Selection.size() == 1) return OneSelected(*List.Get(Selection.front()), Machine);
-    return SeveralSelected(SelectionPausedState(List, Selection),
-                           SelectionHiddenState(List, Selection));
+TServerMenuStates ServerMenuStates(const TServerList& list, const TSelection& selection,
+                                   IMachine& machine) {
+    if (selection.empty()) return NoneSelected();
+    if (selection.size() == 1) return OneSelected(*list.Get(selection.front()), machine);
+    return SeveralSelected(SelectionPausedState(list, selection),
+                           SelectionHiddenState(list, selection));
 }
 
 } // namespace stvx

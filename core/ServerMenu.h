@@ -14,8 +14,8 @@ namespace stvx {
 
 // Over the selected rows: 1 when every one has the flag, -1 when none has it, 0 when
 // they are mixed or no row is selected.
-int SelectionPausedState(const TServerList& List, const TSelection& Selection);
-int SelectionHiddenState(const TServerList& List, const TSelection& Selection);
+int SelectionPausedState(const TServerList& list, const TSelection& selection);
+int SelectionHiddenState(const TServerList& list, const TSelection& selection);
 
 // The items that the opening changes, in menu order (New Server is never touched).
 enum class TServerMenuItem : size_t {
@@ -40,7 +40,7 @@ struct TMenuItemState {
 using TServerMenuStates = std::array<TMenuItemState, kServerMenuItems>;
 
 // Asks the machine whether the current server runs only when exactly one row is selected.
-TServerMenuStates ServerMenuStates(const TServerList& List, const TSelection& Selection,
-                                   IMachine& Machine);
+TServerMenuStates ServerMenuStates(const TServerList& list, const TSelection& selection,
+                                   IMachine& machine);
 
 } // namespace stvx

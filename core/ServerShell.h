@@ -20,7 +20,7 @@ class IServerShell {
 
     virtual IServerRows& Rows() = 0;
     // Logs ServerName, ": " and Message with a time stamp.
-    virtual void AddServerLog(const std::wstring& ServerName, const std::wstring& Message) = 0;
+    virtual void AddServerLog(const std::wstring& serverName, const std::wstring& message) = 0;
 };
 
 } // namespace stvx

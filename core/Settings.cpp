@@ -48,14 +48,14 @@ void LoadWindowLayout(IIniStore& ini, IWindowLayout& window) {
 
 } // namespace
 
-std::wstring ReadIniString(IIniStore& ini, const std::wstring& Section, const std::wstring& Key,
-                           const std::wstring& Default, const std::wstring& FileName) {
-    return ini.ReadString(Section, Key, Default, FileName).substr(0, kMaxIniValueChars);
+std::wstring ReadIniString(IIniStore& ini, const std::wstring& section, const std::wstring& key,
+                           const std::wstring& defaultValue, const std::wstring& fileName) {
+    return ini.ReadString(section, key, defaultValue, fileName).substr(0, kMaxIniValueChars);
 }
 
-void WriteIniString(IIniStore& ini, const std::wstring& Section, const std::wstring& Key,
-                    const std::wstring& Value, const std::wstring& FileName) {
-    ini.WriteString(Section, Key, Value, FileName);
+void WriteIniString(IIniStore& ini, const std::wstring& section, const std::wstring& key,
+                    const std::wstring& value, const std::wstring& fileName) {
+    ini.WriteString(section, key, value, fileName);
 }
 
 void LoadSettings(IIniStore& ini, ITimerPeriod& timer, IWindowLayout& window) {

@@ -11,13 +11,13 @@
 
 namespace stvx {
 
-// The value of [Section] Key in FileName (relative to the program folder), at most 1023
-// characters; Default when the file, the section or the key is missing.
-std::wstring ReadIniString(IIniStore& ini, const std::wstring& Section, const std::wstring& Key,
-                           const std::wstring& Default, const std::wstring& FileName);
-// Sets [Section] Key = Value in FileName, creating the file when needed; failures are lost.
-void WriteIniString(IIniStore& ini, const std::wstring& Section, const std::wstring& Key,
-                    const std::wstring& Value, const std::wstring& FileName);
+// The value of [section] key in fileName (relative to the program folder), at most 1023
+// characters; defaultValue when the file, the section or the key is missing.
+std::wstring ReadIniString(IIniStore& ini, const std::wstring& section, const std::wstring& key,
+                           const std::wstring& defaultValue, const std::wstring& fileName);
+// Sets [section] key = value in fileName, creating the file when needed; failures are lost.
+void WriteIniString(IIniStore& ini, const std::wstring& section, const std::wstring& key,
+                    const std::wstring& value, const std::wstring& fileName);
 
 // Once at start: the options from the settings file (missing keys and non-numbers keep
 // the current value, numbers out of range take the nearer bound), then the window size

@@ -27,7 +27,7 @@ extern uint16_t BossHotKey;
 extern bool EnableBoost;
 // 1, 2 or 4 milliseconds.
 extern uint8_t BoostLevel;
-// File name (no folder) of the chosen language file; empty: none.
+// File name (no folder) of the last applied language file; empty: none.
 extern std::wstring LanguageFile;
 
 inline const std::wstring LanguageFileKey = L"LanguageFile";

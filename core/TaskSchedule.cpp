@@ -152,12 +152,12 @@ class TTaskTick {
 
 } // namespace
 
-void RunTaskScheduleTick(TServerList& List, IMachine& Machine, ITaskShell& Shell,
-                         const ILocalClock& Clock) {
-    TTaskTick tick(Machine, Shell, Clock.Now());
-    for (int row = 0; row < List.Count(); ++row)
-        tick.RunServer(row, *List.Get(row));
-    if (tick.Changed()) Shell.SaveServerList();
+void RunTaskScheduleTick(TServerList& list, IMachine& machine, ITaskShell& shell,
+                         const ILocalClock& clock) {
+    TTaskTick tick(machine, shell, clock.Now());
+    for (int row = 0; row < list.Count(); ++row)
+        tick.RunServer(row, *list.Get(row));
+    if (tick.Changed()) shell.SaveServerList();
 }
 
 } // namespace stvx

@@ -29,7 +29,7 @@ class ITaskShell : public IServerShell {
 // One tick of timerTaskSchedule: reads the clock once, runs every entry that is due, in
 // list order and entry order, and saves the list once when an entry or a pause state
 // changed. An exception of the shell or the machine ends the tick and reaches the caller.
-void RunTaskScheduleTick(TServerList& List, IMachine& Machine, ITaskShell& Shell,
-                         const ILocalClock& Clock);
+void RunTaskScheduleTick(TServerList& list, IMachine& machine, ITaskShell& shell,
+                         const ILocalClock& clock);
 
 } // namespace stvx

@@ -46,7 +46,7 @@ void CheckFormat(const std::wstring& fmt, const std::vector<FormatArg>& args) {
         const std::wstring out = Format(fmt, args);
         if (fmt.find(L'%') == std::wstring::npos) Check(out == fmt);
     } catch (const EConvertError&) {
-        // The documented answer to a text that does not fit its arguments.
+        // A text that does not fit its arguments throws EConvertError; callers rely on that.
     }
 }
 

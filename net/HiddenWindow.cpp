@@ -21,7 +21,7 @@ LRESULT CALLBACK HiddenWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (procedure == nullptr || !*procedure) return DefWindowProcW(hwnd, msg, wParam, lParam);
     // What a handler lets escape goes to the process's exception report, answered with 0.
-    return GuardedCall([&] { return (*procedure)(hwnd, msg, wParam, lParam); });
+    return CallReportingErrors([&] { return (*procedure)(hwnd, msg, wParam, lParam); });
 }
 
 // Registered once per process and kept for its lifetime.

@@ -44,11 +44,11 @@ TKQUDP::~TKQUDP() {
 void TKQUDP::StartupWinsock() {
     // No handler can be assigned yet, so a failure here always raises and the construction
     // fails; Windows Sockets was not started, so nothing needs cleaning up.
-    if (int rc = FWinsock.Startup(kWinsockVersion); rc != 0) DoError(sWSAStartupError, rc);
+    if (int rc = winsock_.Startup(kWinsockVersion); rc != 0) DoError(sWSAStartupError, rc);
 }
 
 void TKQUDP::CleanupWinsock() {
-    int code = FWinsock.Cleanup();
+    int code = winsock_.Cleanup();
     if (code == 0) return;
     // Raising from a destructor would end the program; the handler still hears of it.
     try {
@@ -57,8 +57,8 @@ void TKQUDP::CleanupWinsock() {
     }
 }
 
-LRESULT TKQUDP::WndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (Msg != kSocketNotifyMessage) return DefWindowProcW(Wnd, Msg, wParam, lParam);
+LRESULT TKQUDP::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != kSocketNotifyMessage) return DefWindowProcW(wnd, msg, wParam, lParam);
     HandleSocketMessage(lParam);
     return 0;
 }
@@ -77,12 +77,12 @@ void TKQUDP::HandleSocketMessage(LPARAM lParam) {
 
 // True when the notification carries no error. An error is reported for reads and writes
 // and dropped for any other event; either way no event fires for it.
-bool TKQUDP::CheckSelectError(WORD Event, WORD Error) {
-    if (Error == 0) return true;
-    if (Event == FD_READ)
-        DoError(sReceiveError, Error);
-    else if (Event == FD_WRITE)
-        DoError(sSendError, Error);
+bool TKQUDP::CheckSelectError(WORD event, WORD error) {
+    if (error == 0) return true;
+    if (event == FD_READ)
+        DoError(sReceiveError, error);
+    else if (event == FD_WRITE)
+        DoError(sSendError, error);
     return false;
 }
 
@@ -142,81 +142,81 @@ void TKQUDP::CloseSocket() {
     FSockAddr = AnyAddress();
 }
 
-void TKQUDP::SetActive(bool Value) {
-    if (Value == FActive) return;
-    if (Value)
+void TKQUDP::SetActive(bool value) {
+    if (value == FActive) return;
+    if (value)
         Open();
     else
         Close();
 }
 
-void TKQUDP::SetRemoteIP(const std::string& Value) {
-    if (Value != FRemoteIP) FRemoteIP = Value;
+void TKQUDP::SetRemoteIP(const std::string& value) {
+    if (value != FRemoteIP) FRemoteIP = value;
 }
 
-void TKQUDP::SetRemotePort(int Value) {
-    if (Value != FRemotePort) FRemotePort = Value;
+void TKQUDP::SetRemotePort(int value) {
+    if (value != FRemotePort) FRemotePort = value;
 }
 
 template <typename T>
-void TKQUDP::SetWhileInactive(T& Field, const T& Value, std::string_view RefusedText) {
-    if (Value == Field) return;
+void TKQUDP::SetWhileInactive(T& field, const T& value, std::string_view refusedText) {
+    if (value == field) return;
     if (!FActive)
-        Field = Value;
+        field = value;
     else
-        DoError(RefusedText, -1);
+        DoError(refusedText, -1);
 }
 
-void TKQUDP::SetLocalPort(int Value) {
-    SetWhileInactive(FLocalPort, Value, sLocalPortActiveError);
+void TKQUDP::SetLocalPort(int value) {
+    SetWhileInactive(FLocalPort, value, sLocalPortActiveError);
 }
 
-void TKQUDP::SetLocalIP(const std::string& Value) {
-    SetWhileInactive(FLocalIP, Value, sLocalIPActiveError);
+void TKQUDP::SetLocalIP(const std::string& value) {
+    SetWhileInactive(FLocalIP, value, sLocalIPActiveError);
 }
 
-void TKQUDP::SetReUseAddress(bool Value) {
-    SetWhileInactive(FReUseAddress, Value, sReUseAddressActiveError);
+void TKQUDP::SetReUseAddress(bool value) {
+    SetWhileInactive(FReUseAddress, value, sReUseAddressActiveError);
 }
 
-int TKQUDP::SendText(const std::string& Data, const std::string& Host, int Port) {
-    return SendBuffer(Data.data(), static_cast<int>(Data.size()), Host, Port);
+int TKQUDP::SendText(const std::string& data, const std::string& host, int port) {
+    return SendBuffer(data.data(), static_cast<int>(data.size()), host, port);
 }
 
-int TKQUDP::SendBuffer(const void* Buffer, int Size, const std::string& Host, int Port) {
+int TKQUDP::SendBuffer(const void* buffer, int size, const std::string& host, int port) {
     if (!FActive) return 0;
-    u_long address = inet_addr(Host.c_str());
-    if (address == INADDR_NONE && Host != kBroadcastAddress) return 0;
+    u_long address = inet_addr(host.c_str());
+    if (address == INADDR_NONE && host != kBroadcastAddress) return 0;
     // A negative size cannot describe a buffer; Windows would refuse it the same way.
-    if (Size < 0) {
+    if (size < 0) {
         WSASetLastError(WSAEINVAL);
         return SOCKET_ERROR;
     }
     sockaddr_in to = AnyAddress();
     to.sin_addr.s_addr = address;
-    to.sin_port = NetworkPort(Port);
-    return sendto(FSocket.get(), static_cast<const char*>(Buffer), Size, 0,
+    to.sin_port = NetworkPort(port);
+    return sendto(FSocket.get(), static_cast<const char*>(buffer), size, 0,
                   reinterpret_cast<const sockaddr*>(&to), sizeof(to));
 }
 
-int TKQUDP::ReceiveBuffer(void* Buffer, int Size, std::string& IP, int& Port) {
+int TKQUDP::ReceiveBuffer(void* buffer, int size, std::string& iP, int& port) {
     int n = SOCKET_ERROR;
     sockaddr_in from{};
-    if (Size >= 0) {
-        if (Size > 0) std::memset(Buffer, 0, static_cast<size_t>(Size));
+    if (size >= 0) {
+        if (size > 0) std::memset(buffer, 0, static_cast<size_t>(size));
         int fromLen = sizeof(from);
-        n = recvfrom(FSocket.get(), static_cast<char*>(Buffer), Size, 0,
+        n = recvfrom(FSocket.get(), static_cast<char*>(buffer), size, 0,
                      reinterpret_cast<sockaddr*>(&from), &fromLen);
     } else {
         WSASetLastError(WSAEINVAL); // see SendBuffer
     }
     if (n == SOCKET_ERROR) {
-        IP.clear();
-        Port = 0;
+        iP.clear();
+        port = 0;
         return n;
     }
-    IP = inet_ntoa(from.sin_addr);
-    Port = ntohs(from.sin_port);
+    iP = inet_ntoa(from.sin_addr);
+    port = ntohs(from.sin_port);
     return n;
 }
 
@@ -227,27 +227,27 @@ int TKQUDP::GetReceiveLength() {
     return pending > INT_MAX ? INT_MAX : static_cast<int>(pending);
 }
 
-void TKQUDP::ReceiveText(std::string& FromIP, int& FromPort, std::string& Data) {
-    Data.resize(static_cast<size_t>(GetReceiveLength()));
-    int n = ReceiveBuffer(Data.data(), static_cast<int>(Data.size()), FromIP, FromPort);
-    Data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+void TKQUDP::ReceiveText(std::string& fromIP, int& fromPort, std::string& data) {
+    data.resize(static_cast<size_t>(GetReceiveLength()));
+    int n = ReceiveBuffer(data.data(), static_cast<int>(data.size()), fromIP, fromPort);
+    data.resize(n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-bool TKQUDP::NotifyError(std::string_view Msg, int ErrorCode) {
-    int code = ErrorCode;
+bool TKQUDP::NotifyError(std::string_view msg, int errorCode) {
+    int code = errorCode;
     if (OnError) {
-        std::string text(Msg);
+        std::string text(msg);
         text += sErrorFullStop;
         OnError(*this, text, code);
     }
     return code != 0;
 }
 
-void TKQUDP::DoError(std::string_view Msg, int ErrorCode) {
-    if (!NotifyError(Msg, ErrorCode)) return;
-    std::string message(Msg);
+void TKQUDP::DoError(std::string_view msg, int errorCode) {
+    if (!NotifyError(msg, errorCode)) return;
+    std::string message(msg);
     message += sErrorCodeSuffix;
-    message += std::to_string(ErrorCode);
+    message += std::to_string(errorCode);
     throw ESocketError(message);
 }
 

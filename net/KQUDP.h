@@ -24,6 +24,7 @@
 
 #include "net/HiddenWindow.h"
 #include "win/SocketHandle.h"
+#include "net/WindowMessages.h"
 #include "net/WinsockSession.h"
 
 namespace stvx {
@@ -37,18 +38,14 @@ class ESocketError : public std::runtime_error {
 
 class TKQUDP;
 
-// A failure being reported. Msg is the error text followed by its full stop. Setting
-// ErrorCode to 0 marks the failure as handled; any other value makes the component raise
+// A failure being reported. msg is the error text followed by its full stop. Setting
+// errorCode to 0 marks the failure as handled; any other value makes the component raise
 // ESocketError once the handler returns.
-using TErrorEvent = std::function<void(TKQUDP& Sender, const std::string& Msg, int& ErrorCode)>;
-
-// Posted by Windows Sockets to the component's hidden window: lParam carries the network
-// event in its low word and the error in its high word.
-inline constexpr UINT kSocketNotifyMessage = WM_USER + 1;
+using TErrorEvent = std::function<void(TKQUDP& sender, const std::string& msg, int& errorCode)>;
 
 class TKQUDP {
   public:
-    using TNotifyEvent = std::function<void(TKQUDP& Sender)>;
+    using TNotifyEvent = std::function<void(TKQUDP& sender)>;
 
     // Starts Windows Sockets 1.1 and creates the hidden window; raises ESocketError when
     // Windows Sockets cannot be started. The component starts inactive, LocalIP "0.0.0.0",
@@ -58,29 +55,29 @@ class TKQUDP {
     // Sockets. A failing clean-up goes to OnError but is never raised from here.
     ~TKQUDP();
 
-    // Its address is held by the hidden window and by the handlers' Sender.
+    // Its address is held by the hidden window and by the handlers' sender.
     TKQUDP(const TKQUDP&) = delete;
     TKQUDP& operator=(const TKQUDP&) = delete;
 
     // True exactly while the socket is open, bound and notifying. Setting true opens,
     // false closes (with OnClose).
     bool Active() const { return FActive; }
-    void SetActive(bool Value);
+    void SetActive(bool value);
     // Kept for the owner; no operation of the component reads them.
     const std::string& RemoteIP() const { return FRemoteIP; }
-    void SetRemoteIP(const std::string& Value);
+    void SetRemoteIP(const std::string& value);
     int RemotePort() const { return FRemotePort; }
-    void SetRemotePort(int Value);
+    void SetRemotePort(int value);
     // Dotted IPv4 address to bind; empty means any address. Refused while active.
     const std::string& LocalIP() const { return FLocalIP; }
-    void SetLocalIP(const std::string& Value);
+    void SetLocalIP(const std::string& value);
     // Port to bind; 0 lets the system choose, and a successful Open then stores the bound
     // port here, so that later opens of this instance bind it again. Refused while active.
     int LocalPort() const { return FLocalPort; }
-    void SetLocalPort(int Value);
+    void SetLocalPort(int value);
     // Sets the address-reuse option before binding. Refused while active.
     bool ReUseAddress() const { return FReUseAddress; }
-    void SetReUseAddress(bool Value);
+    void SetReUseAddress(bool value);
 
     TErrorEvent OnError;
     TNotifyEvent OnReady;   // a successful Open has finished
@@ -94,18 +91,18 @@ class TKQUDP {
     // Fires OnClose when active, then closes the socket; LocalPort is kept.
     void Close();
 
-    // Sends all bytes of Data, zero bytes included, as one datagram to Host:Port.
-    int SendText(const std::string& Data, const std::string& Host, int Port);
-    // Sends Size bytes of Buffer as one datagram. Host must be a dotted numeric address or
-    // "255.255.255.255"; host names are never looked up. Result: 0 when inactive or when Host
+    // Sends all bytes of data, zero bytes included, as one datagram to host:port.
+    int SendText(const std::string& data, const std::string& host, int port);
+    // Sends size bytes of buffer as one datagram. host must be a dotted numeric address or
+    // "255.255.255.255"; host names are never looked up. Result: 0 when inactive or when host
     // is not such an address, otherwise the bytes sent or SOCKET_ERROR.
-    int SendBuffer(const void* Buffer, int Size, const std::string& Host, int Port);
-    // Reads the oldest queued datagram into Data with its sender's dotted address and port;
-    // Data is empty when nothing could be read.
-    void ReceiveText(std::string& FromIP, int& FromPort, std::string& Data);
-    // Reads the oldest queued datagram into Buffer (at most Size bytes, the rest zeroed).
-    // Result: the bytes read or SOCKET_ERROR; on failure IP is empty and Port 0.
-    int ReceiveBuffer(void* Buffer, int Size, std::string& IP, int& Port);
+    int SendBuffer(const void* buffer, int size, const std::string& host, int port);
+    // Reads the oldest queued datagram into data with its sender's dotted address and port;
+    // data is empty when nothing could be read.
+    void ReceiveText(std::string& fromIP, int& fromPort, std::string& data);
+    // Reads the oldest queued datagram into buffer (at most size bytes, the rest zeroed).
+    // Result: the bytes read or SOCKET_ERROR; on failure ip is empty and port 0.
+    int ReceiveBuffer(void* buffer, int size, std::string& ip, int& port);
     // Bytes queued on the socket (at least the size of the next datagram); 0 when the
     // socket cannot tell.
     int GetReceiveLength();
@@ -116,21 +113,21 @@ class TKQUDP {
   private:
     void StartupWinsock();
     void CleanupWinsock();
-    LRESULT WndProc(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleSocketMessage(LPARAM lParam);
-    bool CheckSelectError(WORD Event, WORD Error);
+    bool CheckSelectError(WORD event, WORD error);
     void DoOpen();
     void CloseSocket();
     // Reports to OnError; raises ESocketError when the code is left non-zero.
-    void DoError(std::string_view Msg, int ErrorCode);
+    void DoError(std::string_view msg, int errorCode);
     // The OnError half of DoError; true when the code was left non-zero.
-    bool NotifyError(std::string_view Msg, int ErrorCode);
+    bool NotifyError(std::string_view msg, int errorCode);
     // The setters of the properties that an active socket cannot change.
     template <typename T>
-    void SetWhileInactive(T& Field, const T& Value, std::string_view RefusedText);
+    void SetWhileInactive(T& field, const T& value, std::string_view refusedText);
 
     // Declared before the window and the socket: Windows Sockets outlives both.
-    WinsockSession FWinsock;
+    WinsockSession winsock_;
     bool FActive = false;
     std::string FRemoteIP;
     int FRemotePort = 0;

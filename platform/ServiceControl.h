@@ -20,11 +20,6 @@ namespace stvx {
 // Name of the Windows service; its display name is the product title.
 inline constexpr wchar_t ServiceName[] = L"stvx";
 
-// Sent by the service thread to the main window once the control manager has started
-// the service; the window switches itself to service mode. Sent, not posted: the sender
-// waits until the GUI thread has made the change.
-constexpr UINT WM_SERVICE_START = WM_APP + 0x5C1;
-
 // How a service is registered: CreateServiceW's arguments besides the manager, the
 // access and the binary path (always this executable's full path, in double quotes).
 struct TServiceSettings {

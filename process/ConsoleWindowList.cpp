@@ -15,8 +15,8 @@ TConsoleWindowList::TConsoleWindowList() {
     Sort();
 }
 
-TConsoleWindowList::TConsoleWindowList(std::vector<TConsoleWindowEntry> Entries)
-    : FList(std::move(Entries)) {
+TConsoleWindowList::TConsoleWindowList(std::vector<TConsoleWindowEntry> entries)
+    : FList(std::move(entries)) {
     Sort();
 }
 
@@ -38,10 +38,10 @@ void TConsoleWindowList::Sort() {
         [&](int32_t a, int32_t b) { return FList[a].ProcessID < FList[b].ProcessID; });
 }
 
-HWND TConsoleWindowList::WindowOfProcess(DWORD ProcessID) const {
+HWND TConsoleWindowList::WindowOfProcess(DWORD processID) const {
     const int32_t k = BinarySearchSlots(
         Count(), [&](int32_t i) { return FList[i].SortIndex; },
-        [&](int32_t k) { return CompareProcessIds(ProcessID, FList[k].ProcessID); });
+        [&](int32_t k) { return CompareProcessIds(processID, FList[k].ProcessID); });
     return k >= 0 ? FList[k].Wnd : nullptr;
 }
 

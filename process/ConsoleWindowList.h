@@ -24,21 +24,21 @@ class TConsoleWindowList {
     TConsoleWindowList();
     // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
     // are reset).
-    explicit TConsoleWindowList(std::vector<TConsoleWindowEntry> Entries);
+    explicit TConsoleWindowList(std::vector<TConsoleWindowEntry> entries);
 
     TConsoleWindowList(const TConsoleWindowList&) = delete;
     TConsoleWindowList& operator=(const TConsoleWindowList&) = delete;
 
     int Count() const { return static_cast<int>(FList.size()); }
-    // The entry at list position Index (enumeration order); std::out_of_range if bad.
-    const TConsoleWindowEntry& GetItem(int Index) const { return FList.at(Index); }
+    // The entry at list position index (enumeration order); std::out_of_range if bad.
+    const TConsoleWindowEntry& GetItem(int index) const { return FList.at(index); }
 
     void Clear() { FList.clear(); }
     // Clears, then lists the top-level console windows in Z order.
     void LoadConsoleWindows();
 
     // The console window owned by that process, or null.
-    HWND WindowOfProcess(DWORD ProcessID) const;
+    HWND WindowOfProcess(DWORD processID) const;
 
   private:
     void Sort();

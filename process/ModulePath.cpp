@@ -9,9 +9,9 @@ namespace stvx {
 
 namespace {
 
-using EnumProcessesFn = BOOL(WINAPI*)(DWORD* Ids, DWORD Bytes, DWORD* Needed);
-using GetModuleFileNameExWFn = DWORD(WINAPI*)(HANDLE Process, HMODULE Module, LPWSTR Name,
-                                              DWORD Chars);
+using EnumProcessesFn = BOOL(WINAPI*)(DWORD* ids, DWORD bytes, DWORD* needed);
+using GetModuleFileNameExWFn = DWORD(WINAPI*)(HANDLE process, HMODULE module, LPWSTR name,
+                                              DWORD chars);
 
 // psapi.dll, loaded once and kept for the program's lifetime.
 struct PsApi {
@@ -42,10 +42,10 @@ namespace {
 
 // The psapi way needs query and read rights, which the system refuses for processes of
 // other accounts and for elevated ones.
-bool ReadWithPsApi(DWORD ProcessID, std::wstring& Path) {
+bool ReadWithPsApi(DWORD processID, std::wstring& path) {
     const PsApi& api = LoadedPsApi();
     if (!api.getModuleFileNameExW) return false;
-    const UniqueKernelHandle process = OpenProcessHandle(kQueryAndRead, ProcessID);
+    const UniqueKernelHandle process = OpenProcessHandle(kQueryAndRead, processID);
     if (!process) return false;
     // Wine counts the terminator within the size it is given and would cut a path of the
     // full length by one character; with one character of room more, both it and Windows
@@ -53,34 +53,34 @@ bool ReadWithPsApi(DWORD ProcessID, std::wstring& Path) {
     wchar_t buffer[kModulePathChars + 2] = {};
     const DWORD n = api.getModuleFileNameExW(process.get(), nullptr, buffer, kModulePathChars + 1);
     if (n == 0) return false;
-    Path.assign(buffer, wcsnlen(buffer, std::min(n, kModulePathChars)));
+    path.assign(buffer, wcsnlen(buffer, std::min(n, kModulePathChars)));
     return true;
 }
 
 } // namespace
 
-bool ReadImagePathLimited(DWORD ProcessID, std::wstring& Path) {
+bool ReadImagePathLimited(DWORD processID, std::wstring& path) {
     const UniqueKernelHandle process =
-        OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION, ProcessID);
+        OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION, processID);
     if (!process) return false;
     // Room for any path the system can report, so that a long one is cut here as the
     // psapi way cuts it rather than refused for want of space.
     std::wstring buffer(kLongestPathChars, L'\0');
     DWORD n = kLongestPathChars;
     if (!QueryFullProcessImageNameW(process.get(), 0, buffer.data(), &n) || n == 0) return false;
-    Path.assign(buffer.data(), std::min<DWORD>(n, kModulePathChars));
+    path.assign(buffer.data(), std::min<DWORD>(n, kModulePathChars));
     return true;
 }
 
-bool ReadModulePath(DWORD ProcessID, std::wstring& Path) {
+bool ReadModulePath(DWORD processID, std::wstring& path) {
     // A process that cannot be opened even for the limited query is simply not listed: no
     // report, by design.
-    return ReadWithPsApi(ProcessID, Path) || ReadImagePathLimited(ProcessID, Path);
+    return ReadWithPsApi(processID, path) || ReadImagePathLimited(processID, path);
 }
 
-std::wstring DropNtPrefix(std::wstring Path) {
-    if (Path.starts_with(kNtPrefix)) Path.erase(0, std::size(kNtPrefix) - 1);
-    return Path;
+std::wstring DropNtPrefix(std::wstring path) {
+    if (path.starts_with(kNtPrefix)) path.erase(0, std::size(kNtPrefix) - 1);
+    return path;
 }
 
 std::vector<DWORD> EnumProcessIds() {

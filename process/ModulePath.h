@@ -21,14 +21,14 @@ constexpr DWORD kLongestPathChars = 32768;
 // kModulePathChars characters; false (and nothing read) when its path cannot be read.
 // Processes of other accounts and elevated ones, which refuse query and read rights,
 // are read with the limited query right, so a server running that way is still found.
-bool ReadModulePath(DWORD ProcessID, std::wstring& Path);
+bool ReadModulePath(DWORD processID, std::wstring& path);
 
 // The limited-right way alone (QueryFullProcessImageNameW), cut like ReadModulePath.
-bool ReadImagePathLimited(DWORD ProcessID, std::wstring& Path);
+bool ReadImagePathLimited(DWORD processID, std::wstring& path);
 
 // Paths of processes started through the native API may carry the NT prefix "\??\";
 // this drops it, so the path reads as the Win32 path.
-std::wstring DropNtPrefix(std::wstring Path);
+std::wstring DropNtPrefix(std::wstring path);
 
 // The process ids of EnumProcesses in array order, id 0 left out; empty when psapi.dll
 // cannot be loaded or EnumProcesses fails.

@@ -84,17 +84,17 @@ void uProcessInitialization() {
     NtQuerySystemInformationProc();
 }
 
-std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInformationFn Query) {
-    if (!Query) return std::nullopt;
+std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInformationFn query) {
+    if (!query) return std::nullopt;
     QueryBuffer buffer;
     for (;;) {
         ULONG needed = 0;
-        LONG status = Query(kSystemProcessInformation, buffer.data(), buffer.size(), &needed);
+        LONG status = query(kSystemProcessInformation, buffer.data(), buffer.size(), &needed);
         if (Succeeded(status)) break;
         if (status != kStatusInfoLengthMismatch) return std::nullopt;
         if (needed > 0) {
             buffer.Replace(needed);
-            status = Query(kSystemProcessInformation, buffer.data(), buffer.size(), &needed);
+            status = query(kSystemProcessInformation, buffer.data(), buffer.size(), &needed);
             if (Succeeded(status)) break;
         }
         buffer.Replace(buffer.size() + kQueryBufferGrowth);
@@ -102,8 +102,8 @@ std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInfo
     return WalkProcessRecords(buffer);
 }
 
-std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query) {
-    const auto records = QueryProcessRecords(Query);
+std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn query) {
+    const auto records = QueryProcessRecords(query);
     if (!records) return std::nullopt;
     std::vector<DWORD> ids;
     ids.reserve(records->size());

@@ -12,8 +12,8 @@ namespace stvx {
 
 // The Windows signature: information class, buffer, its length in bytes, the length the
 // system needs. Returns an NTSTATUS (success when not negative).
-using NtQuerySystemInformationFn = LONG(NTAPI*)(ULONG InformationClass, PVOID Buffer, ULONG Length,
-                                                PULONG Needed);
+using NtQuerySystemInformationFn = LONG(NTAPI*)(ULONG informationClass, PVOID buffer, ULONG length,
+                                                PULONG needed);
 
 constexpr ULONG kSystemProcessInformation = 5;
 constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
@@ -40,9 +40,9 @@ struct TProcessRecord {
 // size the system reported, then grows the buffer by kQueryBufferGrowth and tries again,
 // without a limit. Empty optional: no entry point, or a status other than a success or
 // the length mismatch. Allocation failures propagate; the buffer is freed on every path.
-std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInformationFn Query);
+std::optional<std::vector<TProcessRecord>> QueryProcessRecords(NtQuerySystemInformationFn query);
 
 // The same answer's process ids alone, in record order.
-std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn Query);
+std::optional<std::vector<DWORD>> QueryProcessIds(NtQuerySystemInformationFn query);
 
 } // namespace stvx

@@ -14,11 +14,11 @@ bool EnableDebugPrivilege();
 // EnableDebugPrivilege, then TerminateProcess with exit code 0. Returns at once without
 // waiting for the process to end; every failure is silent, and nothing is terminated
 // when EnableDebugPrivilege returns false.
-void TerminateWithDebugPrivilege(DWORD ProcessID);
+void TerminateWithDebugPrivilege(DWORD processID);
 
-// Ends the process as TerminateWithDebugPrivilege does and waits at most WaitMs for it to
+// Ends the process as TerminateWithDebugPrivilege does and waits at most waitMs for it to
 // be gone. True when it has ended (or was gone already); false when the system refused
 // to end it or it is still there, so that no second copy is started beside it.
-bool TerminateAndWait(DWORD ProcessID, DWORD WaitMs);
+bool TerminateAndWait(DWORD processID, DWORD waitMs);
 
 } // namespace stvx

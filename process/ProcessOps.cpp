@@ -13,66 +13,66 @@ namespace stvx {
 namespace {
 
 // First id whose module path (taken whole, "\??\" included) names the file Path.
-DWORD FirstRunning(const std::vector<DWORD>& ids, const std::wstring& Path) {
+DWORD FirstRunning(const std::vector<DWORD>& ids, const std::wstring& path) {
     std::wstring modulePath;
     for (DWORD id : ids)
-        if (ReadModulePath(id, modulePath) && SamePath(Path, modulePath)) return id;
+        if (ReadModulePath(id, modulePath) && SamePath(path, modulePath)) return id;
     return 0;
 }
 
 } // namespace
 
-std::wstring GetWindowProcessPath(HWND Wnd) {
+std::wstring GetWindowProcessPath(HWND wnd) {
     DWORD pid = 0;
-    GetWindowThreadProcessId(Wnd, &pid);
+    GetWindowThreadProcessId(wnd, &pid);
     std::wstring path;
     if (!ReadModulePath(pid, path)) return {};
     return DropNtPrefix(std::move(path));
 }
 
-DWORD FindProcessIdByPathNt(const std::wstring& Path, NtQuerySystemInformationFn Query) {
-    const auto ids = QueryProcessIds(Query);
-    return ids ? FirstRunning(*ids, Path) : 0;
+DWORD FindProcessIdByPathNt(const std::wstring& path, NtQuerySystemInformationFn query) {
+    const auto ids = QueryProcessIds(query);
+    return ids ? FirstRunning(*ids, path) : 0;
 }
 
-DWORD FindProcessIdByPathPsApi(const std::wstring& Path) {
-    return FirstRunning(EnumProcessIds(), Path);
+DWORD FindProcessIdByPathPsApi(const std::wstring& path) {
+    return FirstRunning(EnumProcessIds(), path);
 }
 
-DWORD FindProcessIdByPath(const std::wstring& Path) {
-    const DWORD pid = FindProcessIdByPathNt(Path);
-    return pid != 0 ? pid : FindProcessIdByPathPsApi(Path);
+DWORD FindProcessIdByPath(const std::wstring& path) {
+    const DWORD pid = FindProcessIdByPathNt(path);
+    return pid != 0 ? pid : FindProcessIdByPathPsApi(path);
 }
 
-void KillProcessByPath(const std::wstring& Path) {
-    KillProcessById(FindProcessIdByPath(Path));
+void KillProcessByPath(const std::wstring& path) {
+    KillProcessById(FindProcessIdByPath(path));
 }
 
-void KillProcessById(DWORD ProcessID) {
-    if (ProcessID != 0) TerminateWithDebugPrivilege(ProcessID);
+void KillProcessById(DWORD processID) {
+    if (processID != 0) TerminateWithDebugPrivilege(processID);
 }
 
-bool IsProcessRunning(const std::wstring& Path) {
-    return FindProcessIdByPath(Path) != 0;
+bool IsProcessRunning(const std::wstring& path) {
+    return FindProcessIdByPath(path) != 0;
 }
 
-void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) {
-    const DWORD pid = FindProcessIdByPath(Path);
+void SetProcessPriorityByPath(const std::wstring& path, TServerPriority priority) {
+    const DWORD pid = FindProcessIdByPath(path);
     if (pid == 0) return;
     const UniqueKernelHandle process = OpenProcessHandle(PROCESS_SET_INFORMATION, pid);
     // Refusals are silent, as for every operation on a server's process.
-    if (process) SetPriorityClass(process.get(), PriorityClassOf(Priority));
+    if (process) SetPriorityClass(process.get(), PriorityClassOf(priority));
 }
 
-void SetProcessAffinityByPath(const std::wstring& Path, DWORD AffinityMask) {
-    const DWORD pid = FindProcessIdByPath(Path);
+void SetProcessAffinityByPath(const std::wstring& path, DWORD affinityMask) {
+    const DWORD pid = FindProcessIdByPath(path);
     if (pid == 0) return;
     const UniqueKernelHandle process = OpenProcessHandle(PROCESS_SET_INFORMATION, pid);
-    if (process) SetProcessAffinityMask(process.get(), AffinityMask);
+    if (process) SetProcessAffinityMask(process.get(), affinityMask);
 }
 
-HWND FindConsoleWindowByPath(const std::wstring& Path) {
-    const DWORD pid = FindProcessIdByPath(Path);
+HWND FindConsoleWindowByPath(const std::wstring& path) {
+    const DWORD pid = FindProcessIdByPath(path);
     if (pid == 0) return nullptr;
     HWND w = nullptr;
     while ((w = FindWindowExW(nullptr, w, kConsoleWindowClass, nullptr)) != nullptr) {

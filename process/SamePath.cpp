@@ -4,11 +4,11 @@
 
 namespace stvx {
 
-bool SamePath(const std::wstring& A, const std::wstring& B) {
-    if (UpperCasePath(A) == UpperCasePath(B)) return true;
-    const std::optional<TFileIdentity> a = ReadFileIdentity(A);
+bool SamePath(const std::wstring& first, const std::wstring& second) {
+    if (UpperCasePath(first) == UpperCasePath(second)) return true;
+    const std::optional<TFileIdentity> a = ReadFileIdentity(first);
     if (!a) return false;
-    const std::optional<TFileIdentity> b = ReadFileIdentity(B);
+    const std::optional<TFileIdentity> b = ReadFileIdentity(second);
     return b && *a == *b;
 }
 

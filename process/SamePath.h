@@ -9,6 +9,6 @@ namespace stvx {
 // open and report the same volume serial number and file index: a short 8.3 name and
 // the long one, or two hard links, are the same path. Missing or unreadable files and
 // differing texts give false. Never raises.
-bool SamePath(const std::wstring& A, const std::wstring& B);
+bool SamePath(const std::wstring& a, const std::wstring& b);
 
 } // namespace stvx

@@ -3,8 +3,8 @@
 
 namespace stvx {
 
-DWORD PriorityClassOf(TServerPriority Priority) {
-    switch (Priority) {
+DWORD PriorityClassOf(TServerPriority priority) {
+    switch (priority) {
     case spNormal:
         return NORMAL_PRIORITY_CLASS;
     case spHigh:
@@ -14,33 +14,33 @@ DWORD PriorityClassOf(TServerPriority Priority) {
     }
 }
 
-std::wstring ServerCommandLine(const std::wstring& ExeFile, const std::wstring& Params) {
-    return L"\"" + ExeFile + L"\" " + Params;
+std::wstring ServerCommandLine(const std::wstring& exeFile, const std::wstring& params) {
+    return L"\"" + exeFile + L"\" " + params;
 }
 
-std::wstring ServerWorkingFolder(const std::wstring& ExeFile) {
-    const size_t last = ExeFile.find_last_of(L"\\:");
-    return last == std::wstring::npos ? std::wstring() : ExeFile.substr(0, last + 1);
+std::wstring ServerWorkingFolder(const std::wstring& exeFile) {
+    const size_t last = exeFile.find_last_of(L"\\:");
+    return last == std::wstring::npos ? std::wstring() : exeFile.substr(0, last + 1);
 }
 
-DWORD StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
-                         TServerPriority Priority, bool HideWindow, DWORD AffinityMask) {
+DWORD StartServerProcess(const std::wstring& exeFile, const std::wstring& params,
+                         TServerPriority priority, bool hideWindow, DWORD affinityMask) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = HideWindow ? SW_HIDE : SW_SHOWNOACTIVATE;
+    startup.wShowWindow = hideWindow ? SW_HIDE : SW_SHOWNOACTIVATE;
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
-    std::wstring commandLine = ServerCommandLine(ExeFile, Params);
-    const std::wstring folder = ServerWorkingFolder(ExeFile);
+    std::wstring commandLine = ServerCommandLine(exeFile, params);
+    const std::wstring folder = ServerWorkingFolder(exeFile);
     PROCESS_INFORMATION created = {};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                        PriorityClassOf(Priority), nullptr,
+                        PriorityClassOf(priority), nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &created))
         return GetLastError();
     const UniqueKernelHandle process(created.hProcess);
     const UniqueKernelHandle thread(created.hThread);
     // Not examined: a mask the system refuses leaves the server on its default affinity.
-    SetProcessAffinityMask(process.get(), AffinityMask);
+    SetProcessAffinityMask(process.get(), affinityMask);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "service/StvxService.h"
 
+#include "net/WindowMessages.h"
+
 namespace stvx {
 
 std::unique_ptr<TStvxService> StvxService;
@@ -97,7 +99,7 @@ void TStvxService::LoopEnded() {
 void TStvxService::ServiceStart(bool& started) {
     // Sent, so that the main window has switched to service mode before the service
     // reports that it runs.
-    SendMessageW(MainWindow, WM_SERVICE_START, 0, 0);
+    SendMessageW(MainWindow, kServiceStartMessage, 0, 0);
     started = true;
 }
 

@@ -37,7 +37,7 @@ class TStvxService {
     // The GUI thread's message loop has ended: the service may report that it stopped.
     void LoopEnded();
 
-    // OnStart and OnStop.
+    // Start and stop the monitor for the control manager; each reports whether it did.
     void ServiceStart(bool& started);
     void ServiceStop(bool& stopped);
 

@@ -180,9 +180,9 @@ void TfrmAddServer::TntFormShow() {
     }
 }
 
-void TfrmAddServer::ShowAffinity(bool Visible) {
-    AffinityVisible = Visible;
-    if (Visible) {
+void TfrmAddServer::ShowAffinity(bool visible) {
+    AffinityVisible = visible;
+    if (visible) {
         gbProcessAffinity->SetGroupVisible(true);
         SetClientSize(Handle(), kClientWidth, kClientHeightWithAffinity);
     } else {

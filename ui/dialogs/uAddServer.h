@@ -52,7 +52,7 @@ class TfrmAddServer : public kit::Form {
     kit::CheckGroup* gbProcessAffinity = nullptr; // frames cbCPU0 .. cbCPU31
     kit::OpenDialog* DlgOpen = nullptr;
 
-    // Fields, in declared order.
+    // The dialog's state: the processor boxes, the mode it opens in and its results.
     std::array<kit::CheckBox*, 32> CPUBoxes{}; // cbCPU0 .. cbCPU31 by processor number
     uint8_t EditMode = 0;         // 0 new server, 1 edit the current row; set before showing
     std::string IPAddress;        // result: the address from the parameter line (<= 15 chars)
@@ -67,7 +67,7 @@ class TfrmAddServer : public kit::Form {
     void btnOKClick(kit::Component* sender);
     void btnProcessAffinityClick(kit::Component* sender);
     // Shows or hides the affinity group and sizes the dialog to it.
-    void ShowAffinity(bool Visible);
+    void ShowAffinity(bool visible);
     // The affinity button's text without its marker, and a new text for it, shown with the
     // marker of the group's current state (before the text while the group is shown,
     // behind it while hidden).

@@ -12,12 +12,10 @@
 #include "ui/kit/Form.h"
 #include "ui/kit/HotKey.h"
 #include "core/Settings.h"
+#include "net/WindowMessages.h"
 #include "ui/kit/UpDown.h"
 
 namespace stvx {
-
-// The boss key's identifier: the only hot key the program registers.
-constexpr int kBossHotKeyId = 0xBDE3;
 
 // What the boss key needs of the main window; the main form fills it in when it is
 // created, before InitBossKey runs.

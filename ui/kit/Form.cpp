@@ -294,7 +294,7 @@ LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (!form || !form->Handle()) return DefWindowProcW(hwnd, msg, wp, lp);
-    return stvx::GuardedCall([&] { return form->Dispatch(msg, wp, lp); });
+    return stvx::CallReportingErrors([&] { return form->Dispatch(msg, wp, lp); });
 }
 
 } // namespace kit

@@ -37,7 +37,7 @@ LRESULT SheetMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 // The handlers of the controls on a sheet run from here, so they are guarded here as well
 // as on the form.
 LRESULT CALLBACK SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return stvx::GuardedCall([&] { return SheetMessage(hwnd, msg, wp, lp); });
+    return stvx::CallReportingErrors([&] { return SheetMessage(hwnd, msg, wp, lp); });
 }
 
 const wchar_t* SheetClass() {

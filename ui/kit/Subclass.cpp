@@ -40,7 +40,7 @@ LRESULT CALLBACK WindowSubclass::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
         state->hwnd = nullptr;
         return DefSubclassProc(hwnd, msg, wp, lp);
     }
-    return stvx::GuardedCall([&] { return state->handler(hwnd, msg, wp, lp); });
+    return stvx::CallReportingErrors([&] { return state->handler(hwnd, msg, wp, lp); });
 }
 
 } // namespace kit

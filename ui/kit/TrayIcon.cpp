@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/ExceptionReport.h"
+#include "net/WindowMessages.h"
 #include "ui/kit/Menu.h"
 
 namespace kit {
@@ -42,7 +43,7 @@ bool TrayIcon::Notify(DWORD action) {
     nid.hWnd = window_.get();
     nid.uID = kIconId;
     nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    nid.uCallbackMessage = kCallbackMessage;
+    nid.uCallbackMessage = stvx::kTrayIconMessage;
     nid.hIcon = icon_;
     lstrcpynW(nid.szTip, hint_.c_str(), ARRAYSIZE(nid.szTip));
     // Without a notification area (no shell) this fails; the icon's state is kept anyway
@@ -91,7 +92,7 @@ void TrayIcon::OnNotify(UINT event) {
 }
 
 LRESULT TrayIcon::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == kCallbackMessage) {
+    if (msg == stvx::kTrayIconMessage) {
         OnNotify(static_cast<UINT>(lp));
         return 0;
     }
@@ -109,7 +110,7 @@ LRESULT CALLBACK TrayIcon::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self || !self->window_) return DefWindowProcW(hwnd, msg, wp, lp);
-    return stvx::GuardedCall([&] { return self->HandleMessage(msg, wp, lp); });
+    return stvx::CallReportingErrors([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
 } // namespace kit

@@ -32,9 +32,6 @@ class TrayIcon : public Component {
     // The window that receives the icon's notifications (for tests).
     HWND WindowHandle() const { return window_.get(); }
 
-    // The icon's callback message on its window.
-    static constexpr UINT kCallbackMessage = WM_APP + 1;
-
   private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);

@@ -17,7 +17,7 @@ void TTntListViewEx::CreateWnd() {
     FHeaderMouseDown = false;
     FHeaderHandle = ListView_GetHeader(Handle());
     if (!FHeaderHandle) return;
-    FHeaderSubclass =
+    headerSubclass_ =
         kit::WindowSubclass(FHeaderHandle, [this](HWND, UINT msg, WPARAM wp, LPARAM lp) {
             return HeaderWndProc(msg, wp, lp);
         });

@@ -12,7 +12,7 @@ namespace stvx {
 
 class TTntListViewEx : public kit::ListView {
   public:
-    using TColumnResizeEvent = std::function<void(kit::Component* Sender, int ColumnIndex)>;
+    using TColumnResizeEvent = std::function<void(kit::Component* sender, int columnIndex)>;
 
     TTntListViewEx(kit::Form* owner, std::wstring name, HWND parent, kit::Bounds b);
 
@@ -26,7 +26,7 @@ class TTntListViewEx : public kit::ListView {
 
     HWND FHeaderHandle = nullptr;
     // The header's procedure while subclassed; removed with the list view.
-    kit::WindowSubclass FHeaderSubclass;
+    kit::WindowSubclass headerSubclass_;
     bool FHeaderMouseDown = false;
     std::vector<int> FColumnWidths;
 };

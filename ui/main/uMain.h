@@ -29,22 +29,19 @@
 
 namespace stvx {
 
-// Sent by a second start of the program to the running instance's main window.
-constexpr UINT WM_SECOND_INSTANCE = WM_USER + 1;
-
 // The form is the check cycle's shell: it owns the socket, the rows, the log and the timers.
 class TfrmStavrix : public kit::Form, public ICycleShell {
   public:
     TfrmStavrix() : kit::Form(L"TfrmStavrix") {}
 
-    // Fields, in declared order.
+    // The form's state.
     bool FExiting = false;
     std::unique_ptr<TKQUDP> KQUDP1; // the query socket, owned by the form
     kit::MenuItem* FCurrentLanguageItem = nullptr;
     bool FServiceMode = false;
     // The machine the server commands and the check cycle act on; the system's unless a
     // test puts its fake here.
-    IMachine* FMachine = nullptr;
+    IMachine* machine_ = nullptr;
 
     // Components.
     kit::MainMenu* MainMenu1 = nullptr;
@@ -129,11 +126,11 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
 
     // Languages: the files offered in the Language menu, and applying one.
     void ScanLanguageFiles();
-    void AddLanguageMenuItem(const std::wstring& FileName);
+    void AddLanguageMenuItem(const std::wstring& fileName);
     void LanguageMenuItemClick(kit::Component* sender);
     // Once at start: the language used last time, else one for the user's language.
     void ChooseLanguageAtStart();
-    void ApplyLanguage(const std::wstring& FileName);
+    void ApplyLanguage(const std::wstring& fileName);
 
     // Files.
     void LoadSettings();
@@ -147,9 +144,9 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     // The current server's four task entries in the task list dialog.
     void menuTaskScheduleClick(kit::Component* sender);
     static IIniStore& Ini();
-    // The timer resolution that boost holds: the system's, unless FTimerPeriod is set.
+    // The timer resolution that boost holds: the system's, unless timerPeriod_ is set.
     ITimerPeriod& TimerPeriod();
-    ITimerPeriod* FTimerPeriod = nullptr;
+    ITimerPeriod* timerPeriod_ = nullptr;
 
     // The log.
     void AddLog(const std::wstring& text);
@@ -171,7 +168,7 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     void SendDatagram(const std::string& data, const std::string& host, int port) override;
     void SendSelfTest() override;
     void EvaluateSelfTest() override;
-    IServerRows& Rows() override { return *FRows; }
+    IServerRows& Rows() override { return *rows_; }
     void DisableTimer(TCycleTimer timer) override;
     void ArmTimer(TCycleTimer timer, uint32_t milliseconds) override;
 
@@ -203,14 +200,14 @@ class TfrmStavrix : public kit::Form, public ICycleShell {
     std::unique_ptr<TKQUDP> NewSocket();
     kit::Timer* CycleTimer(TCycleTimer timer) const;
 
-    std::unique_ptr<ILogView> FLogView;
-    std::unique_ptr<TLogger> FLogger;
-    TListFileState FListFile;
-    std::unique_ptr<IServerRows> FRows;
-    std::unique_ptr<IStatusText> FSelfTestStatus;
-    std::unique_ptr<IQuerySocket> FQuerySocket;
-    std::unique_ptr<TAnswerShell> FAnswerShell;
-    std::unique_ptr<ICommandShell> FCommandShell;
+    std::unique_ptr<ILogView> logView_;
+    std::unique_ptr<TLogger> logger_;
+    TListFileState listFile_;
+    std::unique_ptr<IServerRows> rows_;
+    std::unique_ptr<IStatusText> selfTestStatus_;
+    std::unique_ptr<IQuerySocket> querySocket_;
+    std::unique_ptr<TAnswerShell> answerShell_;
+    std::unique_ptr<ICommandShell> commandShell_;
 };
 
 extern TfrmStavrix* frmStavrix;

@@ -45,13 +45,13 @@ bool OwnMainFormTexts(kit::Component& c) {
 
 } // namespace
 
-void TfrmStavrix::ApplyLanguage(const std::wstring& FileName) {
+void TfrmStavrix::ApplyLanguage(const std::wstring& fileName) {
     // The choice is remembered before the file is read at all.
-    LanguageFile = FileName;
+    LanguageFile = fileName;
     SaveSettings();
-    ReadLanguageMessages(Ini(), FileName);
+    ReadLanguageMessages(Ini(), fileName);
 
-    const std::wstring path = LanguagePath(FileName);
+    const std::wstring path = LanguagePath(fileName);
     const TTextLookup lookup = [&path](const std::wstring& key, const std::wstring& current) {
         return ReadIniString(Ini(), IniSection, key, current, path);
     };

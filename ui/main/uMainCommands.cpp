@@ -52,7 +52,7 @@ void ApplyItemState(kit::PopupMenu& menu, kit::MenuItem& item, const TMenuItemSt
 } // namespace
 
 void TfrmStavrix::CreateCommands() {
-    FCommandShell = std::make_unique<TFormCommandShell>(*this);
+    commandShell_ = std::make_unique<TFormCommandShell>(*this);
     ListViewMenu->OnPopup = [this](auto* s) { ListViewMenuPopup(s); };
     const std::pair<kit::MenuItem*, void (TfrmStavrix::*)(kit::Component*)> handlers[] = {
         {menuPauseServer, &TfrmStavrix::menuPauseServerClick},
@@ -70,7 +70,7 @@ void TfrmStavrix::CreateCommands() {
 }
 
 IMachine& TfrmStavrix::Machine() {
-    return FMachine ? *FMachine : SystemMachine();
+    return machine_ ? *machine_ : SystemMachine();
 }
 
 TSelection TfrmStavrix::Selection() const {
@@ -100,27 +100,27 @@ void TfrmStavrix::ListViewMenuPopup(kit::Component*) {
 }
 
 void TfrmStavrix::menuPauseServerClick(kit::Component* sender) {
-    PauseServers(*ServerList, Selection(), sender == menuPauseServer, *FCommandShell);
+    PauseServers(*ServerList, Selection(), sender == menuPauseServer, *commandShell_);
 }
 
 void TfrmStavrix::LVDblClick(kit::Component*) {
-    ToggleCurrentServer(*ServerList, Selection(), *FCommandShell);
+    ToggleCurrentServer(*ServerList, Selection(), *commandShell_);
 }
 
 void TfrmStavrix::menuZeroRestartsClick(kit::Component*) {
-    ZeroRestarts(*ServerList, Selection(), *FCommandShell);
+    ZeroRestarts(*ServerList, Selection(), *commandShell_);
 }
 
 void TfrmStavrix::menuDeleteServerClick(kit::Component*) {
-    DeleteServers(*ServerList, Selection(), *FCommandShell);
+    DeleteServers(*ServerList, Selection(), *commandShell_);
 }
 
 void TfrmStavrix::menuRestartServerClick(kit::Component*) {
-    RestartServers(*ServerList, Selection(), Machine(), *FCommandShell);
+    RestartServers(*ServerList, Selection(), Machine(), *commandShell_);
 }
 
 void TfrmStavrix::menuCloseServerClick(kit::Component*) {
-    CloseServers(*ServerList, Selection(), Machine(), *FCommandShell);
+    CloseServers(*ServerList, Selection(), Machine(), *commandShell_);
 }
 
 } // namespace stvx

@@ -83,7 +83,7 @@ IIniStore& TfrmStavrix::Ini() {
 
 ITimerPeriod& TfrmStavrix::TimerPeriod() {
     static TWinTimerPeriod system;
-    return FTimerPeriod ? *FTimerPeriod : system;
+    return timerPeriod_ ? *timerPeriod_ : system;
 }
 
 void TfrmStavrix::LoadSettings() {
@@ -115,7 +115,7 @@ TListFileLog TfrmStavrix::ListFileLog() {
 void TfrmStavrix::LoadServerListAtStart() {
     TWinListFileSystem fs;
     stvx::LoadServerListAtStart(*ServerList, fs, AppDir, LoadHooks(*this), ListFileLog(),
-                                FListFile);
+                                listFile_);
 }
 
 void TfrmStavrix::LoadServerList(const std::wstring& fileName) {
@@ -125,7 +125,7 @@ void TfrmStavrix::LoadServerList(const std::wstring& fileName) {
 
 void TfrmStavrix::SaveServerList(const std::wstring& fileName) {
     TWinListFileSystem fs;
-    stvx::SaveServerListKeeping(*ServerList, fs, AppDir, fileName, FListFile, LocalTimeNow(),
+    stvx::SaveServerListKeeping(*ServerList, fs, AppDir, fileName, listFile_, LocalTimeNow(),
                                 ListFileLog());
 }
 

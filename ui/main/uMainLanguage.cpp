@@ -7,6 +7,7 @@
 #include "core/AppDir.h"
 #include "core/LanguageChoice.h"
 #include "core/MessageTable.h"
+#include "core/SettingsOptions.h"
 #include "platform/FolderSearchWin.h"
 #include "ui/main/LangMenuItem.h"
 #include "ui/main/uMain.h"
@@ -21,9 +22,9 @@ void TfrmStavrix::ScanLanguageFiles() {
     if (menuLanguage->Count() > 1) menuLanguage->Delete(0);
 }
 
-void TfrmStavrix::AddLanguageMenuItem(const std::wstring& FileName) {
+void TfrmStavrix::AddLanguageMenuItem(const std::wstring& fileName) {
     TLanguageOffer offer;
-    if (ReadLanguageOffer(Ini(), FileName, offer)) AddLanguageItem(offer);
+    if (ReadLanguageOffer(Ini(), fileName, offer)) AddLanguageItem(offer);
 }
 
 void TfrmStavrix::AddLanguageItem(const TLanguageOffer& offer) {

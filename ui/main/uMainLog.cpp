@@ -21,16 +21,16 @@ void TfrmStavrix::CreateLogger() {
     // The clock and the file hold no state; the view is this form's own log page.
     static const WinLogClock clock;
     static WinLogFile file;
-    FLogView = std::make_unique<TMemoLogView>(*memLogs);
-    FLogger = std::make_unique<TLogger>(clock, *FLogView, file);
+    logView_ = std::make_unique<TMemoLogView>(*memLogs);
+    logger_ = std::make_unique<TLogger>(clock, *logView_, file);
 }
 
 void TfrmStavrix::AddLog(const std::wstring& text) {
-    FLogger->AddLog(text);
+    logger_->AddLog(text);
 }
 
 void TfrmStavrix::AddServerLog(const std::wstring& serverName, const std::wstring& message) {
-    FLogger->AddServerLog(serverName, message);
+    logger_->AddServerLog(serverName, message);
 }
 
 void TfrmStavrix::menuCopyClick(kit::Component*) {

@@ -31,11 +31,11 @@ std::unique_ptr<TKQUDP> TfrmStavrix::NewSocket() {
 }
 
 void TfrmStavrix::CreateMonitor() {
-    FRows = std::make_unique<TServerRowsView>(*lvServerList);
-    FSelfTestStatus = std::make_unique<TStatusBarText>(*stsbSelfTest);
-    FQuerySocket = std::make_unique<KQUDPQuerySocket>(KQUDP1, [this] { return NewSocket(); });
-    FAnswerShell = std::make_unique<TAnswerShell>(
-        TAnswerShell{*FRows, *FQuerySocket, *FSelfTestStatus,
+    rows_ = std::make_unique<TServerRowsView>(*lvServerList);
+    selfTestStatus_ = std::make_unique<TStatusBarText>(*stsbSelfTest);
+    querySocket_ = std::make_unique<KQUDPQuerySocket>(KQUDP1, [this] { return NewSocket(); });
+    answerShell_ = std::make_unique<TAnswerShell>(
+        TAnswerShell{*rows_, *querySocket_, *selfTestStatus_,
                      [](std::string_view ip) { return SystemParamPlatform().FromAnsi(ip); }});
 
     timerCircleCheck->OnTimer = [this](auto* s) { timerCircleCheckTimer(s); };
@@ -53,15 +53,15 @@ void TfrmStavrix::timerCheckTimeOutTimer(kit::Component*) {
 
 // The socket may have been replaced since the pass began: always the current one.
 void TfrmStavrix::SendDatagram(const std::string& data, const std::string& host, int port) {
-    FQuerySocket->SendText(data, host, port);
+    querySocket_->SendText(data, host, port);
 }
 
 void TfrmStavrix::SendSelfTest() {
-    stvx::SendSelfTest(*FQuerySocket);
+    stvx::SendSelfTest(*querySocket_);
 }
 
 void TfrmStavrix::EvaluateSelfTest() {
-    stvx::EvaluateSelfTest(*FQuerySocket, *FSelfTestStatus);
+    stvx::EvaluateSelfTest(*querySocket_, *selfTestStatus_);
 }
 
 kit::Timer* TfrmStavrix::CycleTimer(TCycleTimer timer) const {
@@ -79,7 +79,7 @@ void TfrmStavrix::ArmTimer(TCycleTimer timer, uint32_t milliseconds) {
 }
 
 void TfrmStavrix::KQUDP1Receive(TKQUDP& sender) {
-    ReceiveQueryDatagram(sender, *ServerList, *FAnswerShell);
+    ReceiveQueryDatagram(sender, *ServerList, *answerShell_);
 }
 
 void TfrmStavrix::KQUDP1Error(TKQUDP&, const std::string&, int& errorCode) {

@@ -49,7 +49,7 @@ void TfrmStavrix::menuNewServerClick(kit::Component*) {
                                   ? NewServerDefaults()
                                   : TemplateServerFields(*ServerList->Get(selection.front())));
     if (frmAddServer->ShowModal() != kit::mrOk) return;
-    AddNewServer(*ServerList, DialogResult(*frmAddServer), *FCommandShell);
+    AddNewServer(*ServerList, DialogResult(*frmAddServer), *commandShell_);
 }
 
 void TfrmStavrix::menuEditServerClick(kit::Component*) {
@@ -62,7 +62,7 @@ void TfrmStavrix::menuEditServerClick(kit::Component*) {
     frmAddServer->SetCaption(MsgText(Msg::frmEditServer_Caption));
     frmAddServer->AffinityMask = server.AffinityMask;
     if (frmAddServer->ShowModal() != kit::mrOk) return;
-    ApplyServerEdit(*ServerList, row, DialogResult(*frmAddServer), Machine(), *FCommandShell);
+    ApplyServerEdit(*ServerList, row, DialogResult(*frmAddServer), Machine(), *commandShell_);
 }
 
 } // namespace stvx

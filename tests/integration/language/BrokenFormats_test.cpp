@@ -39,11 +39,11 @@ TEST_F(LanguageTest, BrokenFormatsFromTheMenuStopNeitherMonitoringNorADialog) {
 
     // A server whose process is missing: the pass writes its Lost word.
     FakeMachine machine;
-    main.FMachine = &machine;
+    main.machine_ = &machine;
     AddRows({{stvx::spHigh, false, {L"Hoch", L"-", L"-"}}});
     EXPECT_NO_THROW(main.timerCircleCheckTimer(nullptr));
     EXPECT_NO_THROW(main.timerCheckTimeOutTimer(nullptr));
-    main.FMachine = nullptr;
+    main.machine_ = nullptr;
     EXPECT_EQ(main.lvServerList->Cell(0, stvx::colProcessStatus), L"Lost (1/2)");
 
     // The task list fills its rows and still closes with OK.

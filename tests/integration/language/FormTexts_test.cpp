@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/MessageTable.h"
+#include "core/SettingsOptions.h"
 #include "tests/integration/language/LanguageFixture.h"
 #include "ui/dialogs/uAbout.h"
 #include "ui/dialogs/uAddServer.h"

@@ -22,7 +22,7 @@ RECT WorkArea() {
 TEST(MainWindow, StoredSizeIsCentredOnTheWorkArea) {
     auto& form = Form();
     FakeTimerPeriod timer;
-    form.FTimerPeriod = &timer;
+    form.timerPeriod_ = &timer;
     const RECT work = WorkArea();
     const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
     const struct {
@@ -54,7 +54,7 @@ TEST(MainWindow, StoredSizeIsCentredOnTheWorkArea) {
             EXPECT_EQ(r.top, work.top);
         }
     }
-    form.FTimerPeriod = nullptr;
+    form.timerPeriod_ = nullptr;
     DeleteIniFile();
 }
 
@@ -72,7 +72,7 @@ TEST_P(OptionsCommand, OnlyOkAppliesBoostAndWritesTheSettings) {
     stvx::TfrmOptions& dialog = Options();
     stvx::RestoreDefaultOptions(); // boost on at 2 ms
     FakeTimerPeriod timer;
-    form.FTimerPeriod = &timer;
+    form.timerPeriod_ = &timer;
     DeleteIniFile();
 
     // Handled by the dialog's own loop once it shows: untick boost, then end it.
@@ -81,7 +81,7 @@ TEST_P(OptionsCommand, OnlyOkAppliesBoostAndWritesTheSettings) {
     PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(end->Handle()), BN_CLICKED),
                  reinterpret_cast<LPARAM>(end->Handle()));
     form.menuOptions->Click();
-    form.FTimerPeriod = nullptr;
+    form.timerPeriod_ = nullptr;
 
     EXPECT_FALSE(dialog.Visible());
     EXPECT_FALSE(dialog.cbEnableBoost->Checked()) << "the dialog saw the change";

@@ -31,12 +31,12 @@ struct ServerSpec {
 class ServerCommands : public ::testing::Test {
   protected:
     void SetUp() override {
-        Form().FMachine = &machine_;
+        Form().machine_ = &machine_;
         Clear();
     }
     void TearDown() override {
         Clear();
-        Form().FMachine = nullptr;
+        Form().machine_ = nullptr;
     }
     void Clear() {
         ServerList->Clear();

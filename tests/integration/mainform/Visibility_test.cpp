@@ -2,6 +2,7 @@
 // key) and the messages and commands that move between them.
 #include <gtest/gtest.h>
 
+#include "net/WindowMessages.h"
 #include "tests/integration/mainform/MainFormFixture.h"
 #include "tests/support/win/TestIds.h"
 
@@ -57,7 +58,7 @@ void ShowWindowItem() {
     Form().menuShowWindow->Click();
 }
 void SecondInstance() {
-    SendMessageW(Form().Handle(), stvx::WM_SECOND_INSTANCE, 0, 0);
+    SendMessageW(Form().Handle(), stvx::kSecondInstanceMessage, 0, 0);
 }
 
 class Visibility : public ::testing::TestWithParam<Transition> {};

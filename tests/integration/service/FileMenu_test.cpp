@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MessageTable.h"
+#include "net/WindowMessages.h"
 #include "platform/ServiceControl.h"
 #include "platform/SystemErrorText.h"
 #include "tests/fixtures/scm/ScmSupport.h"
@@ -208,7 +209,7 @@ TEST_F(FileMenu, MessagesFollowTheLanguageAndKeepTheCaption) {
 }
 
 TEST_F(FileMenu, TheStartedServiceSwitchesTheWindowToServiceMode) {
-    SendMessageW(form_.Handle(), WM_SERVICE_START, 0, 0);
+    SendMessageW(form_.Handle(), stvx::kServiceStartMessage, 0, 0);
     EXPECT_TRUE(form_.FServiceMode);
     EXPECT_EQ(form_.Caption(), L"Stavrix v2.4 (Service)");
     EXPECT_EQ(form_.ctiTray->Hint(), L"STVX(Service)");

@@ -23,7 +23,7 @@ inline const std::wstring kDir = L"C:\\stvx\\";
 inline const std::wstring kList = kDir + L"stvx.l24";
 inline const std::wstring kOld = kDir + L"serverlist.dat";
 
-// Little-endian byte images built from the documented offsets alone.
+// Little-endian byte images built from the record layout's fixed offsets alone.
 inline void Put16(std::string& b, size_t off, uint16_t v) {
     b[off] = char(v & 0xFF);
     b[off + 1] = char(v >> 8);

@@ -28,7 +28,7 @@ class ExceptionReportTest : public testing::Test {
     ExceptionReporter previous_;
 };
 
-TEST_F(ExceptionReportTest, GuardedCallReturnsTheResultOrReportsAndReturnsTheFallback) {
+TEST_F(ExceptionReportTest, CallReportingErrorsReturnsTheResultOrReportsAndReturnsTheFallback) {
     const struct {
         const char* name;
         std::function<long()> work;
@@ -42,29 +42,30 @@ TEST_F(ExceptionReportTest, GuardedCallReturnsTheResultOrReportsAndReturnsTheFal
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        EXPECT_EQ(GuardedCall(c.work, -1L), c.result);
+        EXPECT_EQ(CallReportingErrors(c.work, -1L), c.result);
         EXPECT_EQ(reports_, c.reports);
     }
 }
 
 TEST_F(ExceptionReportTest, TheFallbackIsZeroUnlessGiven) {
-    EXPECT_EQ(GuardedCall([]() -> long { throw std::runtime_error("boom"); }), 0);
+    EXPECT_EQ(CallReportingErrors([]() -> long { throw std::runtime_error("boom"); }), 0);
 }
 
 // The guard is the last resort: nothing may leave it, not even from the report.
 TEST_F(ExceptionReportTest, AReporterThatThrowsIsDropped) {
     reporterThrows_ = true;
     long result = 1;
-    EXPECT_NO_THROW(result = GuardedCall([]() -> long { throw std::runtime_error("boom"); }));
+    EXPECT_NO_THROW(result =
+                        CallReportingErrors([]() -> long { throw std::runtime_error("boom"); }));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(reports_, std::vector<std::string>{"boom"});
 }
 
 TEST_F(ExceptionReportTest, WithoutAReporterTheExceptionIsDroppedAndTheOldReporterReturned) {
     ExceptionReporter mine = SetExceptionReporter(nullptr);
-    EXPECT_EQ(GuardedCall([]() -> long { throw std::runtime_error("boom"); }, 5L), 5);
+    EXPECT_EQ(CallReportingErrors([]() -> long { throw std::runtime_error("boom"); }, 5L), 5);
     SetExceptionReporter(std::move(mine));
-    GuardedCall([]() -> long { throw std::runtime_error("again"); });
+    CallReportingErrors([]() -> long { throw std::runtime_error("again"); });
     EXPECT_EQ(reports_, std::vector<std::string>{"again"});
 }
 

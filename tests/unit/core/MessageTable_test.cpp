@@ -14,7 +14,7 @@ struct KeyText {
     const wchar_t* text;
 };
 
-// The documented table, in its order.
+// The table language files rely on, in its order.
 const KeyText kDocumented[] = {
     {L"frmAddServer.Caption", L"New Server"},
     {L"frmEditServer.Caption", L"Edit Server"},

@@ -8,7 +8,7 @@
 namespace stvx::test {
 namespace {
 
-// Little-endian writers for a byte image built from the documented offsets alone.
+// Little-endian writers for a byte image built from the record layout's fixed offsets alone.
 void Put16(std::vector<uint8_t>& b, size_t off, uint16_t v) {
     b[off] = v & 0xFF;
     b[off + 1] = v >> 8;

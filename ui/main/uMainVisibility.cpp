@@ -1,8 +1,9 @@
-// The main window's shell: on screen, in the tray, or hidden by the boss key; Exit,
+// The main window's visibility: on screen, in the tray, or hidden by the boss key; Exit,
 // Windows shutting down, a second start, and the servers' console windows.
 #include "ui/main/uMain.h"
 
 #include "core/ServerConsoles.h"
+#include "net/WindowMessages.h"
 #include "platform/ServiceControl.h"
 #include "ui/dialogs/uAbout.h"
 
@@ -109,11 +110,11 @@ void TfrmStavrix::ShowAllServerConsoles() {
 
 bool TfrmStavrix::HandleMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     switch (msg) {
-    case WM_SECOND_INSTANCE:
+    case kSecondInstanceMessage:
         WMSecondInstance();
         result = 0;
         return true;
-    case WM_SERVICE_START:
+    case kServiceStartMessage:
         WMServiceStart();
         result = 0;
         return true;

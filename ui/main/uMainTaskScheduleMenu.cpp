@@ -1,4 +1,5 @@
-// The command "Task schedule..." of the server list's popup menu.
+// The command "Task schedule..." of the server list's popup menu: the task list dialog on
+// the current row's entries.
 #include <cstring>
 
 #include "core/TaskScheduleMerge.h"
