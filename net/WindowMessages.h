@@ -1,8 +1,9 @@
 // The program's private window messages and its hot-key id, each with the window it goes
 // to. All lie in the WM_APP range but one: a second start of an older or newer copy sends
 // WM_USER + 1 to the running main window, so that value stays (the main window is no
-// dialog, so its other meaning there, DM_SETDEFID, never applies). Timer ids are not listed: every form hands them out with its
-// control and menu ids (kit::Form::NextId), so they never collide on one window.
+// dialog, so its other meaning there, DM_SETDEFID, never applies). Timer ids are not listed: every
+// form hands them out with its control and menu ids (kit::Form::NextId), so they never collide on
+// one window.
 #pragma once
 
 #include <windows.h>
