@@ -71,7 +71,7 @@ class TConsoleSnapshotWin : public IConsoleSnapshot {
 } // namespace
 
 std::unique_ptr<IProcessSnapshot> TMachineWin::TakeProcessSnapshot() {
-    return std::make_unique<TProcessSnapshotWin>(FModulePaths);
+    return std::make_unique<TProcessSnapshotWin>(modulePaths_);
 }
 
 std::unique_ptr<IConsoleSnapshot> TMachineWin::TakeConsoleSnapshot() {

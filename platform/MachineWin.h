@@ -45,7 +45,7 @@ class TMachineWin final : public IMachine {
     void Sleep(uint32_t Milliseconds) override;
 
   private:
-    TModulePathCache FModulePaths;
+    TModulePathCache modulePaths_;
 };
 
 // The one instance the program uses.

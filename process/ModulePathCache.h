@@ -57,10 +57,10 @@ class TModulePathCache {
         std::optional<TFileIdentity> Identity;
     };
 
-    TReader FReader;
-    TIdentityReader FIdentityReader;
-    std::mutex FLock;
-    std::unordered_map<DWORD, TKnown> FKnown;
+    TReader reader_;
+    TIdentityReader identityReader_;
+    std::mutex lock_;
+    std::unordered_map<DWORD, TKnown> known_;
 };
 
 } // namespace stvx

@@ -17,7 +17,7 @@ int32_t CompareImagePath(const std::wstring& A, const std::wstring& B) {
 
 TProcessList::TProcessList(TProcessListMode Mode, NtQuerySystemInformationFn Query,
                            TModulePathCache* Paths)
-    : FQuery(Query), FPaths(Paths) {
+    : query_(Query), FPaths(Paths) {
     if (Mode == pmAuto)
         LoadAuto();
     else if (Mode == pmNtQuery)
@@ -28,7 +28,7 @@ TProcessList::TProcessList(TProcessListMode Mode, NtQuerySystemInformationFn Que
 }
 
 TProcessList::TProcessList(std::vector<TProcessEntry> Entries)
-    : FQuery(nullptr), FList(std::move(Entries)) {
+    : query_(nullptr), FList(std::move(Entries)) {
     Sort();
 }
 
@@ -38,7 +38,7 @@ void TProcessList::LoadAuto() {
 
 bool TProcessList::LoadByNtQuery() {
     Clear();
-    const auto records = QueryProcessRecords(FQuery);
+    const auto records = QueryProcessRecords(query_);
     if (!records) return false;
     if (!FPaths) {
         for (const TProcessRecord& record : *records)
@@ -86,24 +86,24 @@ int TProcessList::IndexOfPath(const std::wstring& Path) const {
 // first, then the files' identities. A check pass looks up every stopped server here, so
 // the texts are upper-cased and the files read once per snapshot, not once per lookup.
 int TProcessList::IndexOfSameFile(const std::wstring& Path) const {
-    if (FScan.size() != FList.size()) {
-        FScan.clear();
-        FScan.reserve(FList.size());
+    if (scan_.size() != FList.size()) {
+        scan_.clear();
+        scan_.reserve(FList.size());
         for (const TProcessEntry& entry : FList)
-            FScan.push_back({UpperCasePath(entry.ImagePath)});
+            scan_.push_back({UpperCasePath(entry.ImagePath)});
     }
     const std::wstring upper = UpperCasePath(Path);
     // A sought file that cannot be opened is the same as no other file.
     const std::optional<TFileIdentity>& sought = SoughtIdentity(upper, Path);
     for (int i = 0; i < Count(); ++i) {
-        if (FScan[i].UpperPath == upper) return i;
+        if (scan_[i].UpperPath == upper) return i;
         if (sought && IdentityOf(i) == sought) return i;
     }
     return -1;
 }
 
 const std::optional<TFileIdentity>& TProcessList::IdentityOf(int Index) const {
-    TScanEntry& scan = FScan[Index];
+    TScanEntry& scan = scan_[Index];
     if (!scan.IdentityRead) {
         const TProcessEntry& entry = FList[Index];
         scan.Identity =
@@ -116,9 +116,9 @@ const std::optional<TFileIdentity>& TProcessList::IdentityOf(int Index) const {
 
 const std::optional<TFileIdentity>& TProcessList::SoughtIdentity(const std::wstring& UpperPath,
                                                                  const std::wstring& Path) const {
-    const auto known = FSought.find(UpperPath);
-    if (known != FSought.end()) return known->second;
-    return FSought.emplace(UpperPath, ReadFileIdentity(Path)).first->second;
+    const auto known = sought_.find(UpperPath);
+    if (known != sought_.end()) return known->second;
+    return sought_.emplace(UpperPath, ReadFileIdentity(Path)).first->second;
 }
 
 void TProcessList::Terminate(int Index) const {

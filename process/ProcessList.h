@@ -62,8 +62,8 @@ class TProcessList {
 
     void Clear() {
         FList.clear();
-        FScan.clear();
-        FSought.clear();
+        scan_.clear();
+        sought_.clear();
     }
     void LoadAuto();
     // False, with the list empty, when there is no entry point or the query failed.
@@ -97,13 +97,13 @@ class TProcessList {
     const std::optional<TFileIdentity>& SoughtIdentity(const std::wstring& UpperPath,
                                                        const std::wstring& Path) const;
 
-    NtQuerySystemInformationFn FQuery;
+    NtQuerySystemInformationFn query_;
     TModulePathCache* FPaths = nullptr;
     std::vector<TProcessEntry> FList;
     // Parallel to FList once a lookup has missed; filled lazily, emptied with FList.
-    mutable std::vector<TScanEntry> FScan;
+    mutable std::vector<TScanEntry> scan_;
     // The sought files' identities by upper-cased path, read at their first lookup.
-    mutable std::unordered_map<std::wstring, std::optional<TFileIdentity>> FSought;
+    mutable std::unordered_map<std::wstring, std::optional<TFileIdentity>> sought_;
 };
 
 // The snapshot's order of paths: CompareStringW in the user's locale, ignoring case;
