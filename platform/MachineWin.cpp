@@ -27,17 +27,17 @@ constexpr int kMaxDialogTextChars = 4096;
 // terminated process is normally gone within milliseconds.
 constexpr DWORD kKillWait = 3000;
 
-HWND ToHwnd(TWindowId Wnd) {
-    return reinterpret_cast<HWND>(Wnd);
+HWND ToHwnd(TWindowId wnd) {
+    return reinterpret_cast<HWND>(wnd);
 }
-TWindowId ToId(HWND Wnd) {
-    return reinterpret_cast<TWindowId>(Wnd);
+TWindowId ToId(HWND wnd) {
+    return reinterpret_cast<TWindowId>(wnd);
 }
 
 // The reply of Wnd's thread, or 0 when it does not answer in time.
-LRESULT SendToOtherProcess(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+LRESULT SendToOtherProcess(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(Wnd, Msg, WParam, LParam, SMTO_ABORTIFHUNG, kDialogReplyTimeout,
+    if (!SendMessageTimeoutW(wnd, msg, wParam, lParam, SMTO_ABORTIFHUNG, kDialogReplyTimeout,
                              &result))
         return 0;
     return static_cast<LRESULT>(result);
@@ -45,14 +45,14 @@ LRESULT SendToOtherProcess(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 class TProcessSnapshotWin : public IProcessSnapshot {
   public:
-    explicit TProcessSnapshotWin(TModulePathCache& Paths)
-        : FList(pmAuto, NtQuerySystemInformationProc(), &Paths) {}
-    int IndexOfPath(const std::wstring& Path) const override { return FList.IndexOfPath(Path); }
-    uint32_t ProcessId(int Index) const override { return FList.GetItem(Index).ProcessID; }
-    bool Terminate(int Index) override {
-        return TerminateAndWait(FList.GetItem(Index).ProcessID, kKillWait);
+    explicit TProcessSnapshotWin(TModulePathCache& paths)
+        : FList(pmAuto, NtQuerySystemInformationProc(), &paths) {}
+    int IndexOfPath(const std::wstring& path) const override { return FList.IndexOfPath(path); }
+    uint32_t ProcessId(int index) const override { return FList.GetItem(index).ProcessID; }
+    bool Terminate(int index) override {
+        return TerminateAndWait(FList.GetItem(index).ProcessID, kKillWait);
     }
-    void SetAffinity(int Index, uint32_t Mask) override { FList.SetAffinity(Index, Mask); }
+    void SetAffinity(int index, uint32_t mask) override { FList.SetAffinity(index, mask); }
 
   private:
     TProcessList FList;
@@ -60,8 +60,8 @@ class TProcessSnapshotWin : public IProcessSnapshot {
 
 class TConsoleSnapshotWin : public IConsoleSnapshot {
   public:
-    TWindowId WindowOfProcess(uint32_t ProcessId) const override {
-        return ToId(FList.WindowOfProcess(ProcessId));
+    TWindowId WindowOfProcess(uint32_t processId) const override {
+        return ToId(FList.WindowOfProcess(processId));
     }
 
   private:
@@ -82,101 +82,101 @@ TWindowId TMachineWin::FindFatalErrorDialog() {
     return ToId(FindWindowA(nullptr, kFatalErrorTitle));
 }
 
-std::wstring TMachineWin::WindowProcessPath(TWindowId Wnd) {
-    return GetWindowProcessPath(ToHwnd(Wnd));
+std::wstring TMachineWin::WindowProcessPath(TWindowId wnd) {
+    return GetWindowProcessPath(ToHwnd(wnd));
 }
 
-TWindowId TMachineWin::NextStaticChild(TWindowId Parent, TWindowId After) {
-    return ToId(FindWindowExA(ToHwnd(Parent), ToHwnd(After), kStaticClass, nullptr));
+TWindowId TMachineWin::NextStaticChild(TWindowId parent, TWindowId after) {
+    return ToId(FindWindowExA(ToHwnd(parent), ToHwnd(after), kStaticClass, nullptr));
 }
 
-int TMachineWin::WindowTextLength(TWindowId Wnd) {
-    const LRESULT reported = SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXTLENGTH, 0, 0);
+int TMachineWin::WindowTextLength(TWindowId wnd) {
+    const LRESULT reported = SendToOtherProcess(ToHwnd(wnd), WM_GETTEXTLENGTH, 0, 0);
     if (reported <= 0) return 0;
     return static_cast<int>(std::min<LRESULT>(reported, kMaxDialogTextChars));
 }
 
-std::wstring TMachineWin::WindowText(TWindowId Wnd) {
-    const int length = WindowTextLength(Wnd);
+std::wstring TMachineWin::WindowText(TWindowId wnd) {
+    const int length = WindowTextLength(wnd);
     if (length <= 0) return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendToOtherProcess(ToHwnd(Wnd), WM_GETTEXT, text.size(),
+    const LRESULT copied = SendToOtherProcess(ToHwnd(wnd), WM_GETTEXT, text.size(),
                                               reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied > 0 && copied <= length ? static_cast<size_t>(copied) : 0);
     return text;
 }
 
-void TMachineWin::CloseWindow(TWindowId Wnd) {
-    SendToOtherProcess(ToHwnd(Wnd), WM_CLOSE, 0, 0);
+void TMachineWin::CloseWindow(TWindowId wnd) {
+    SendToOtherProcess(ToHwnd(wnd), WM_CLOSE, 0, 0);
 }
 
-void TMachineWin::SetWindowTitle(TWindowId Wnd, const std::wstring& Title) {
-    SetWindowTextW(ToHwnd(Wnd), Title.c_str());
+void TMachineWin::SetWindowTitle(TWindowId wnd, const std::wstring& title) {
+    SetWindowTextW(ToHwnd(wnd), title.c_str());
 }
 
-void TMachineWin::HideWindow(TWindowId Wnd) {
-    ShowWindow(ToHwnd(Wnd), SW_HIDE);
+void TMachineWin::HideWindow(TWindowId wnd) {
+    ShowWindow(ToHwnd(wnd), SW_HIDE);
 }
 
-void TMachineWin::ShowWindowNoActivate(TWindowId Wnd) {
-    const HWND hwnd = ToHwnd(Wnd);
+void TMachineWin::ShowWindowNoActivate(TWindowId wnd) {
+    const HWND hwnd = ToHwnd(wnd);
     ShowWindow(hwnd, IsIconic(hwnd) ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
 }
 
-uint32_t TMachineWin::StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
-                                         TServerPriority Priority, bool HideWindow,
-                                         uint32_t AffinityMask) {
-    return ::stvx::StartServerProcess(ExeFile, Params, Priority, HideWindow, AffinityMask);
+uint32_t TMachineWin::StartServerProcess(const std::wstring& exeFile, const std::wstring& params,
+                                         TServerPriority priority, bool hideWindow,
+                                         uint32_t affinityMask) {
+    return ::stvx::StartServerProcess(exeFile, params, priority, hideWindow, affinityMask);
 }
 
-bool TMachineWin::KillProcessByPath(const std::wstring& Path) {
-    return KillProcessById(::stvx::FindProcessIdByPath(Path));
+bool TMachineWin::KillProcessByPath(const std::wstring& path) {
+    return KillProcessById(::stvx::FindProcessIdByPath(path));
 }
 
-bool TMachineWin::IsProcessRunning(const std::wstring& Path) {
-    return ::stvx::IsProcessRunning(Path);
+bool TMachineWin::IsProcessRunning(const std::wstring& path) {
+    return ::stvx::IsProcessRunning(path);
 }
 
-uint32_t TMachineWin::FindProcessIdByPath(const std::wstring& Path) {
-    return ::stvx::FindProcessIdByPath(Path);
+uint32_t TMachineWin::FindProcessIdByPath(const std::wstring& path) {
+    return ::stvx::FindProcessIdByPath(path);
 }
 
-bool TMachineWin::KillProcessById(uint32_t ProcessId) {
-    return ProcessId == 0 || TerminateAndWait(ProcessId, kKillWait);
+bool TMachineWin::KillProcessById(uint32_t processId) {
+    return processId == 0 || TerminateAndWait(processId, kKillWait);
 }
 
-void TMachineWin::SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) {
-    ::stvx::SetProcessPriorityByPath(Path, Priority);
+void TMachineWin::SetProcessPriorityByPath(const std::wstring& path, TServerPriority priority) {
+    ::stvx::SetProcessPriorityByPath(path, priority);
 }
 
-void TMachineWin::SetProcessAffinityByPath(const std::wstring& Path, uint32_t AffinityMask) {
-    ::stvx::SetProcessAffinityByPath(Path, AffinityMask);
+void TMachineWin::SetProcessAffinityByPath(const std::wstring& path, uint32_t affinityMask) {
+    ::stvx::SetProcessAffinityByPath(path, affinityMask);
 }
 
-TWindowId TMachineWin::FindConsoleWindowByPath(const std::wstring& Path) {
-    return ToId(::stvx::FindConsoleWindowByPath(Path));
+TWindowId TMachineWin::FindConsoleWindowByPath(const std::wstring& path) {
+    return ToId(::stvx::FindConsoleWindowByPath(path));
 }
 
-std::wstring TMachineWin::SystemErrorText(uint32_t Code) {
+std::wstring TMachineWin::SystemErrorText(uint32_t code) {
     wchar_t* buffer = nullptr;
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, Code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = n > 0 ? std::wstring(buffer, n) : std::wstring();
     LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
                              text.back() == L'.'))
         text.pop_back();
-    return text.empty() ? L"System error " + std::to_wstring(Code)
-                        : text + L" (" + std::to_wstring(Code) + L")";
+    return text.empty() ? L"System error " + std::to_wstring(code)
+                        : text + L" (" + std::to_wstring(code) + L")";
 }
 
-bool TMachineWin::SamePath(const std::wstring& A, const std::wstring& B) {
-    return ::stvx::SamePath(A, B);
+bool TMachineWin::SamePath(const std::wstring& a, const std::wstring& b) {
+    return ::stvx::SamePath(a, b);
 }
 
-void TMachineWin::Sleep(uint32_t Milliseconds) {
-    ::Sleep(Milliseconds);
+void TMachineWin::Sleep(uint32_t milliseconds) {
+    ::Sleep(milliseconds);
 }
 
 IMachine& SystemMachine() {

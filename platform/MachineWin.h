@@ -20,29 +20,29 @@ class TMachineWin final : public IMachine {
     std::unique_ptr<IConsoleSnapshot> TakeConsoleSnapshot() override;
 
     TWindowId FindFatalErrorDialog() override;
-    std::wstring WindowProcessPath(TWindowId Wnd) override;
-    TWindowId NextStaticChild(TWindowId Parent, TWindowId After) override;
-    int WindowTextLength(TWindowId Wnd) override;
-    std::wstring WindowText(TWindowId Wnd) override;
-    void CloseWindow(TWindowId Wnd) override;
+    std::wstring WindowProcessPath(TWindowId wnd) override;
+    TWindowId NextStaticChild(TWindowId parent, TWindowId after) override;
+    int WindowTextLength(TWindowId wnd) override;
+    std::wstring WindowText(TWindowId wnd) override;
+    void CloseWindow(TWindowId wnd) override;
 
-    void SetWindowTitle(TWindowId Wnd, const std::wstring& Title) override;
-    void HideWindow(TWindowId Wnd) override;
-    void ShowWindowNoActivate(TWindowId Wnd) override;
+    void SetWindowTitle(TWindowId wnd, const std::wstring& title) override;
+    void HideWindow(TWindowId wnd) override;
+    void ShowWindowNoActivate(TWindowId wnd) override;
 
-    uint32_t StartServerProcess(const std::wstring& ExeFile, const std::wstring& Params,
-                                TServerPriority Priority, bool HideWindow,
-                                uint32_t AffinityMask) override;
-    bool KillProcessByPath(const std::wstring& Path) override;
-    bool IsProcessRunning(const std::wstring& Path) override;
-    uint32_t FindProcessIdByPath(const std::wstring& Path) override;
-    bool KillProcessById(uint32_t ProcessId) override;
-    void SetProcessPriorityByPath(const std::wstring& Path, TServerPriority Priority) override;
-    void SetProcessAffinityByPath(const std::wstring& Path, uint32_t AffinityMask) override;
-    TWindowId FindConsoleWindowByPath(const std::wstring& Path) override;
-    std::wstring SystemErrorText(uint32_t Code) override;
-    bool SamePath(const std::wstring& A, const std::wstring& B) override;
-    void Sleep(uint32_t Milliseconds) override;
+    uint32_t StartServerProcess(const std::wstring& exeFile, const std::wstring& params,
+                                TServerPriority priority, bool hideWindow,
+                                uint32_t affinityMask) override;
+    bool KillProcessByPath(const std::wstring& path) override;
+    bool IsProcessRunning(const std::wstring& path) override;
+    uint32_t FindProcessIdByPath(const std::wstring& path) override;
+    bool KillProcessById(uint32_t processId) override;
+    void SetProcessPriorityByPath(const std::wstring& path, TServerPriority priority) override;
+    void SetProcessAffinityByPath(const std::wstring& path, uint32_t affinityMask) override;
+    TWindowId FindConsoleWindowByPath(const std::wstring& path) override;
+    std::wstring SystemErrorText(uint32_t code) override;
+    bool SamePath(const std::wstring& a, const std::wstring& b) override;
+    void Sleep(uint32_t milliseconds) override;
 
   private:
     TModulePathCache modulePaths_;

@@ -4,11 +4,11 @@
 
 namespace stvx {
 
-std::optional<TFileIdentity> ReadFileIdentity(const std::wstring& Path) {
+std::optional<TFileIdentity> ReadFileIdentity(const std::wstring& path) {
     // Access 0 needs no read right; every sharing mode lets the open succeed beside any
     // other handle, that of the running process included.
     const UniqueFileHandle file(
-        CreateFileW(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
@@ -16,9 +16,9 @@ std::optional<TFileIdentity> ReadFileIdentity(const std::wstring& Path) {
     return TFileIdentity{info.dwVolumeSerialNumber, info.nFileIndexLow, info.nFileIndexHigh};
 }
 
-std::wstring UpperCasePath(std::wstring Path) {
-    if (!Path.empty()) CharUpperBuffW(Path.data(), static_cast<DWORD>(Path.size()));
-    return Path;
+std::wstring UpperCasePath(std::wstring path) {
+    if (!path.empty()) CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    return path;
 }
 
 } // namespace stvx

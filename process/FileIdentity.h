@@ -19,13 +19,13 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
-// The identity of the file Path names; nothing when it cannot be opened (missing, a
+// The identity of the file that path names; nothing when it cannot be opened (missing, a
 // folder, no such volume) or its information cannot be read. Opens with no access right
 // and every sharing mode, so running executables and files held open by others are read
 // too. Never raises.
-std::optional<TFileIdentity> ReadFileIdentity(const std::wstring& Path);
+std::optional<TFileIdentity> ReadFileIdentity(const std::wstring& path);
 
-// Path upper-cased as the rule compares texts (CharUpperBuffW).
-std::wstring UpperCasePath(std::wstring Path);
+// The text of path upper-cased as the rule compares texts (CharUpperBuffW).
+std::wstring UpperCasePath(std::wstring path);
 
 } // namespace stvx

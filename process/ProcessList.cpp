@@ -8,27 +8,27 @@
 
 namespace stvx {
 
-int32_t CompareImagePath(const std::wstring& A, const std::wstring& B) {
+int32_t CompareImagePath(const std::wstring& a, const std::wstring& b) {
     // CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN are 1, 2, 3.
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, A.data(),
-                          static_cast<int>(A.size()), B.data(), static_cast<int>(B.size())) -
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                          static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())) -
            CSTR_EQUAL;
 }
 
-TProcessList::TProcessList(TProcessListMode Mode, NtQuerySystemInformationFn Query,
-                           TModulePathCache* Paths)
-    : query_(Query), FPaths(Paths) {
-    if (Mode == pmAuto)
+TProcessList::TProcessList(TProcessListMode mode, NtQuerySystemInformationFn query,
+                           TModulePathCache* paths)
+    : query_(query), FPaths(paths) {
+    if (mode == pmAuto)
         LoadAuto();
-    else if (Mode == pmNtQuery)
+    else if (mode == pmNtQuery)
         LoadByNtQuery();
     else
         LoadByPsApi();
     Sort();
 }
 
-TProcessList::TProcessList(std::vector<TProcessEntry> Entries)
-    : query_(nullptr), FList(std::move(Entries)) {
+TProcessList::TProcessList(std::vector<TProcessEntry> entries)
+    : query_(nullptr), FList(std::move(entries)) {
     Sort();
 }
 
@@ -57,13 +57,13 @@ void TProcessList::LoadByPsApi() {
         AddProcess(id);
 }
 
-void TProcessList::AddProcess(DWORD ProcessID) {
+void TProcessList::AddProcess(DWORD processId) {
     std::wstring path;
-    if (ReadModulePath(ProcessID, path)) Append(ProcessID, std::move(path));
+    if (ReadModulePath(processId, path)) Append(processId, std::move(path));
 }
 
-void TProcessList::Append(DWORD ProcessID, std::wstring ModulePath, LONGLONG CreateTime) {
-    FList.push_back({ProcessID, DropNtPrefix(std::move(ModulePath)), Count(), CreateTime});
+void TProcessList::Append(DWORD processId, std::wstring modulePath, LONGLONG createTime) {
+    FList.push_back({processId, DropNtPrefix(std::move(modulePath)), Count(), createTime});
 }
 
 void TProcessList::Sort() {
@@ -74,27 +74,27 @@ void TProcessList::Sort() {
         });
 }
 
-int TProcessList::IndexOfPath(const std::wstring& Path) const {
+int TProcessList::IndexOfPath(const std::wstring& path) const {
     const int32_t found = BinarySearchSlots(
         Count(), [&](int32_t i) { return FList[i].SortIndex; },
-        [&](int32_t k) { return CompareImagePath(Path, FList[k].ImagePath); });
+        [&](int32_t k) { return CompareImagePath(path, FList[k].ImagePath); });
     if (found >= 0) return found;
-    return IndexOfSameFile(Path);
+    return IndexOfSameFile(path);
 }
 
-// Decides for each entry in list order as SamePath(ImagePath, Path) would: equal texts
+// Decides for each entry in list order as SamePath(ImagePath, path) would: equal texts
 // first, then the files' identities. A check pass looks up every stopped server here, so
 // the texts are upper-cased and the files read once per snapshot, not once per lookup.
-int TProcessList::IndexOfSameFile(const std::wstring& Path) const {
+int TProcessList::IndexOfSameFile(const std::wstring& path) const {
     if (scan_.size() != FList.size()) {
         scan_.clear();
         scan_.reserve(FList.size());
         for (const TProcessEntry& entry : FList)
             scan_.push_back({UpperCasePath(entry.ImagePath)});
     }
-    const std::wstring upper = UpperCasePath(Path);
+    const std::wstring upper = UpperCasePath(path);
     // A sought file that cannot be opened is the same as no other file.
-    const std::optional<TFileIdentity>& sought = SoughtIdentity(upper, Path);
+    const std::optional<TFileIdentity>& sought = SoughtIdentity(upper, path);
     for (int i = 0; i < Count(); ++i) {
         if (scan_[i].UpperPath == upper) return i;
         if (sought && IdentityOf(i) == sought) return i;
@@ -102,10 +102,10 @@ int TProcessList::IndexOfSameFile(const std::wstring& Path) const {
     return -1;
 }
 
-const std::optional<TFileIdentity>& TProcessList::IdentityOf(int Index) const {
-    TScanEntry& scan = scan_[Index];
+const std::optional<TFileIdentity>& TProcessList::IdentityOf(int index) const {
+    TScanEntry& scan = scan_[index];
     if (!scan.IdentityRead) {
-        const TProcessEntry& entry = FList[Index];
+        const TProcessEntry& entry = FList[index];
         scan.Identity =
             FPaths ? FPaths->IdentityOf({entry.ProcessID, entry.CreateTime}, entry.ImagePath)
                    : ReadFileIdentity(entry.ImagePath);
@@ -114,32 +114,38 @@ const std::optional<TFileIdentity>& TProcessList::IdentityOf(int Index) const {
     return scan.Identity;
 }
 
-const std::optional<TFileIdentity>& TProcessList::SoughtIdentity(const std::wstring& UpperPath,
-                                                                 const std::wstring& Path) const {
-    const auto known = sought_.find(UpperPath);
+const std::optional<TFileIdentity>& TProcessList::SoughtIdentity(const std::wstring& upperPath,
+                                                                 const std::wstring& path) const {
+    const auto known = sought_.find(upperPath);
     if (known != sought_.end()) return known->second;
-    return sought_.emplace(UpperPath, ReadFileIdentity(Path)).first->second;
+    if (!FPaths) return sought_.emplace(upperPath, ReadFileIdentity(path)).first->second;
+    TModulePathCache::TSoughtFile file = FPaths->ReadSought(upperPath, path);
+    // The identities taken from the cache in this snapshot may be the replaced files'.
+    if (file.KeptDropped)
+        for (TScanEntry& scan : scan_)
+            scan.IdentityRead = false;
+    return sought_.emplace(upperPath, std::move(file.Identity)).first->second;
 }
 
-void TProcessList::Terminate(int Index) const {
-    TerminateWithDebugPrivilege(GetItem(Index).ProcessID);
+void TProcessList::Terminate(int index) const {
+    TerminateWithDebugPrivilege(GetItem(index).ProcessID);
 }
 
 // The check pass restores every running server's mask each pass, for the case that
 // someone else changed it. Reading needs only the limited query right and leaves the
 // process's threads alone, where a write touches each of them; so the mask is written
 // only when it differs.
-void TProcessList::SetAffinity(int Index, DWORD Mask) const {
-    const DWORD id = GetItem(Index).ProcessID;
+void TProcessList::SetAffinity(int index, DWORD mask) const {
+    const DWORD id = GetItem(index).ProcessID;
     UniqueKernelHandle process =
         OpenProcessHandle(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_SET_INFORMATION, id);
     // A process that refuses the query may still allow the write alone.
     if (!process) process = OpenProcessHandle(PROCESS_SET_INFORMATION, id);
     if (!process) return;
     DWORD_PTR current = 0, system = 0;
-    if (GetProcessAffinityMask(process.get(), &current, &system) && current == Mask) return;
+    if (GetProcessAffinityMask(process.get(), &current, &system) && current == mask) return;
     // A refused mask is silent; the check pass re-applies it every pass.
-    SetProcessAffinityMask(process.get(), Mask);
+    SetProcessAffinityMask(process.get(), mask);
 }
 
 } // namespace stvx

@@ -39,26 +39,27 @@ constexpr TProcessListMode pmPsApi = 2;
 // Terminate and SetAffinity fail silently (the process may have ended meanwhile).
 // IndexOfPath keeps what it learns of the listed and the sought files for the snapshot's
 // life (a file replaced meanwhile is seen as it was at its first look); with a path cache
-// it keeps the listed files' identities as long as their processes live.
+// it takes the listed files' identities from it, so that their processes' files are read
+// again only when a sought file changed or a read failed.
 class TProcessList {
   public:
-    // Paths, when given, serves the paths of processes that an earlier snapshot taken
-    // with it has read (native query only; it must outlive the constructor call). Without
-    // it every listed process is opened and read, and each listed file that a lookup
-    // needs is read once per snapshot.
-    explicit TProcessList(TProcessListMode Mode = pmAuto,
-                          NtQuerySystemInformationFn Query = NtQuerySystemInformationProc(),
-                          TModulePathCache* Paths = nullptr);
+    // paths, when given, serves the paths of processes that an earlier snapshot taken
+    // with it has read (native query only; it must outlive the snapshot). Without it
+    // every listed process is opened and read, and each listed file that a lookup needs
+    // is read once per snapshot.
+    explicit TProcessList(TProcessListMode mode = pmAuto,
+                          NtQuerySystemInformationFn query = NtQuerySystemInformationProc(),
+                          TModulePathCache* paths = nullptr);
     // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
     // are reset). Lets callers and tests look up paths that no real process runs.
-    explicit TProcessList(std::vector<TProcessEntry> Entries);
+    explicit TProcessList(std::vector<TProcessEntry> entries);
 
     TProcessList(const TProcessList&) = delete;
     TProcessList& operator=(const TProcessList&) = delete;
 
     int Count() const { return static_cast<int>(FList.size()); }
-    // The entry at list position Index (list order, not sorted order).
-    const TProcessEntry& GetItem(int Index) const { return FList.at(Index); }
+    // The entry at list position index (list order, not sorted order).
+    const TProcessEntry& GetItem(int index) const { return FList.at(index); }
 
     void Clear() {
         FList.clear();
@@ -70,16 +71,17 @@ class TProcessList {
     bool LoadByNtQuery();
     void LoadByPsApi();
 
-    // List position of a process whose executable is the file Path, or -1: a binary
+    // List position of a process whose executable is the file path, or -1: a binary
     // search by path ignoring case, then, when it misses, the first entry in list order
-    // that SamePath holds for. That scan opens the file Path once per snapshot, and each
-    // listed file at most once per snapshot (once per process with a path cache); a file
-    // Path that cannot be opened opens none.
-    int IndexOfPath(const std::wstring& Path) const;
+    // that SamePath holds for. That scan reads the identity of the file path once per
+    // snapshot, and that of each listed file at most once per snapshot (with a path
+    // cache, once per process while the sought files keep their identities); a file path
+    // that cannot be opened opens none.
+    int IndexOfPath(const std::wstring& path) const;
 
-    // EnableDebugPrivilege, then terminates the process of entry Index with exit code 0.
-    void Terminate(int Index) const;
-    void SetAffinity(int Index, DWORD Mask) const;
+    // EnableDebugPrivilege, then terminates the process of entry index with exit code 0.
+    void Terminate(int index) const;
+    void SetAffinity(int index, DWORD mask) const;
 
   private:
     // What the identity scan knows of one entry's file.
@@ -89,13 +91,13 @@ class TProcessList {
         std::optional<TFileIdentity> Identity;
     };
 
-    void AddProcess(DWORD ProcessID);
-    void Append(DWORD ProcessID, std::wstring ModulePath, LONGLONG CreateTime = 0);
+    void AddProcess(DWORD processId);
+    void Append(DWORD processId, std::wstring modulePath, LONGLONG createTime = 0);
     void Sort();
-    int IndexOfSameFile(const std::wstring& Path) const;
-    const std::optional<TFileIdentity>& IdentityOf(int Index) const;
-    const std::optional<TFileIdentity>& SoughtIdentity(const std::wstring& UpperPath,
-                                                       const std::wstring& Path) const;
+    int IndexOfSameFile(const std::wstring& path) const;
+    const std::optional<TFileIdentity>& IdentityOf(int index) const;
+    const std::optional<TFileIdentity>& SoughtIdentity(const std::wstring& upperPath,
+                                                       const std::wstring& path) const;
 
     NtQuerySystemInformationFn query_;
     TModulePathCache* FPaths = nullptr;
@@ -108,6 +110,6 @@ class TProcessList {
 
 // The snapshot's order of paths: CompareStringW in the user's locale, ignoring case;
 // negative, zero or positive.
-int32_t CompareImagePath(const std::wstring& A, const std::wstring& B);
+int32_t CompareImagePath(const std::wstring& a, const std::wstring& b);
 
 } // namespace stvx

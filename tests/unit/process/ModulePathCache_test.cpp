@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -132,7 +133,8 @@ std::optional<TFileIdentity> FakeIdentity(const std::wstring& Path) {
 }
 
 // A file's identity is kept with its process: asked again for the same process it is not
-// read, whatever it was; a new process, or one the newest answer does not list, reads it.
+// read; a failed read is not kept; a new process, or one the newest answer does not list,
+// reads it.
 TEST(ModulePathCache, IdentitiesLiveAsLongAsTheirProcess) {
     readable = {{8, L"C:\\a.exe"}, {12, L"C:\\b.exe"}};
     reads.clear();
@@ -150,8 +152,8 @@ TEST(ModulePathCache, IdentitiesLiveAsLongAsTheirProcess) {
         {"FirstQuestionReads", {{8, 100}, {12, 200}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
         {"SameProcessKeepsIt", {}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
         {"NextAnswerKeepsIt", {{12, 200}, {8, 100}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
-        {"NoIdentityIsKeptToo", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, true},
-        {"AgainNotRead", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, false},
+        {"AFailedRead", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, true},
+        {"IsNotKept", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, true},
         {"OtherCreationTimeReads", {}, {8, 555}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
         {"StillKeptForItsOwnProcess", {}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
         {"GoneProcessIsDropped", {{12, 200}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
@@ -165,41 +167,124 @@ TEST(ModulePathCache, IdentitiesLiveAsLongAsTheirProcess) {
     }
 }
 
-// The program's own file: it exists, so a lookup that misses by text compares identities.
-std::wstring OwnPath() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
+// The path reader of a machine whose processes report the same path at every read.
+bool SteadyRead(DWORD ProcessID, std::wstring& Path) {
+    const auto it = readable.find(ProcessID);
+    if (it == readable.end()) return false;
+    Path = it->second;
+    return true;
 }
 
-// A steady pass over a server that does not run reads no listed file of the pass before;
-// a listed file of the sought file's identity is still found by it.
+// The reads of the listed processes' files among the identity reads since `from`.
+size_t ProcessFileReads(size_t from) {
+    size_t n = 0;
+    for (size_t i = from; i < identityReads.size(); ++i)
+        for (const auto& [id, path] : readable)
+            if (identityReads[i] == path) ++n;
+    return n;
+}
+
+// A server listed by another spelling of its file (forward slashes) is found by its file's
+// identity. What the snapshots keep of the running processes' files never makes them miss
+// a process that a snapshot with nothing kept finds: the file replaced while its process
+// runs (how game updates land) and a read that failed once are read again, while a pass in
+// which nothing changed reads no running process's file.
+TEST(ModulePathCache, AKeptIdentityNeverHidesARunningServer) {
+    const std::wstring listed = L"C:/srv/a/hlds.exe";
+    const std::wstring running = L"C:\\srv\\a\\hlds.exe";
+    readable = {{8, running}, {12, L"C:\\other.exe"}};
+    answer = {{8, 100}, {12, 200}};
+    identities = {{listed, {1, 1, 1}}, {running, {1, 1, 1}}, {L"C:\\other.exe", {1, 2, 2}}};
+    identityReads.clear();
+    TModulePathCache cache(&SteadyRead, &FakeIdentity);
+    const TFileIdentity newFile{1, 1, 9};
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        int found;
+        size_t processFileReads;
+    } steps[] = {
+        {"FirstPass", [] {}, 0, 1},
+        {"SteadyPassReadsNothing", [] {}, 0, 0},
+        // Both spellings now name the new file; the process's kept identity is the old one.
+        {"FileReplacedWhileRunning", [&] { identities[listed] = identities[running] = newFile; }, 0,
+         1},
+        {"SteadyAgain", [] {}, 0, 0},
+        // A new process whose file is away for a moment, and back at the next pass.
+        {"RestartedWhileItsFileIsAway",
+         [&] {
+             answer = {{8, 300}, {12, 200}};
+             identities.erase(running);
+         },
+         -1, 2},
+        {"FileBack", [&] { identities[running] = newFile; }, 0, 1},
+        {"SteadyAtLast", [] {}, 0, 0},
+        {"RestartedOnceMore",
+         [&] {
+             answer = {{12, 200}, {8, 400}};
+         },
+         1, 1},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        const size_t before = identityReads.size();
+        const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
+        EXPECT_EQ(pass.IndexOfPath(listed), s.found) << s.step;
+        EXPECT_EQ(ProcessFileReads(before), s.processFileReads) << s.step;
+        TModulePathCache nothingKept(&SteadyRead, &FakeIdentity);
+        EXPECT_EQ(TProcessList(pmNtQuery, &AnswerQuery, &nothingKept).IndexOfPath(listed), s.found)
+            << s.step << ": a fresh snapshot's answer";
+    }
+}
+
+// A pass looks up every server in one snapshot: what an earlier lookup of the pass took
+// from the kept identities is not used once a later one finds its file replaced.
+TEST(ModulePathCache, AReplacedFileFoundLateInAPassIsNotMissed) {
+    const std::wstring listedA = L"C:/srv/a/hlds.exe", listedB = L"C:/srv/b/hlds.exe";
+    const std::wstring runningB = L"C:\\srv\\b\\hlds.exe";
+    readable = {{12, runningB}};
+    answer = {{12, 200}};
+    identities = {{listedA, {1, 1, 1}}, {listedB, {1, 2, 2}}, {runningB, {1, 2, 2}}};
+    TModulePathCache cache(&SteadyRead, &FakeIdentity);
+    for (const std::wstring& listed : {listedA, listedB})
+        EXPECT_EQ(TProcessList(pmNtQuery, &AnswerQuery, &cache).IndexOfPath(listed),
+                  listed == listedB ? 0 : -1);
+
+    identities[listedB] = identities[runningB] = {1, 2, 9};
+    const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
+    EXPECT_EQ(pass.IndexOfPath(listedA), -1) << "A does not run";
+    EXPECT_EQ(pass.IndexOfPath(listedB), 0) << "B runs, from its new file";
+}
+
+// A steady pass over a server that does not run reads no listed file of the pass before,
+// only the sought one; a listed file of the sought file's identity is still found by it.
 TEST(ModulePathCache, SnapshotsReadEachListedFileOncePerProcess) {
-    const std::optional<TFileIdentity> own = ReadFileIdentity(OwnPath());
-    ASSERT_TRUE(own);
+    const std::wstring sought = L"C:\\SRV\\B~1.EXE";
     readable = {{8, L"C:\\a.exe"}, {12, L"C:\\b.exe"}};
     reads.clear();
-    identities = {{L"C:\\b.exe#2", *own}};
+    identities = {{L"C:\\a.exe#1", {4, 4, 4}}, {L"C:\\b.exe#2", {5, 5, 5}}, {sought, {5, 5, 5}}};
     identityReads.clear();
     TModulePathCache cache(&FakeRead, &FakeIdentity);
     answer = {{8, 100}, {12, 200}};
-    const std::vector<std::wstring> all = {L"C:\\a.exe#1", L"C:\\b.exe#2"};
     {
         const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
         EXPECT_EQ(pass.IndexOfPath(L"C:\\nowhere\\server.exe"), -1);
-        EXPECT_EQ(pass.IndexOfPath(OwnPath()), 1);
-        EXPECT_EQ(pass.IndexOfPath(OwnPath()), 1);
-        EXPECT_EQ(identityReads, all) << "a missing sought file compares no identity";
+        EXPECT_EQ(pass.IndexOfPath(sought), 1);
+        EXPECT_EQ(pass.IndexOfPath(sought), 1);
+        EXPECT_EQ(identityReads, (std::vector<std::wstring>{L"C:\\nowhere\\server.exe", sought,
+                                                            L"C:\\a.exe#1", L"C:\\b.exe#2"}))
+            << "a missing sought file compares no identity";
     }
     for (int steady = 0; steady < 2; ++steady) {
+        identityReads.clear();
         const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
-        EXPECT_EQ(pass.IndexOfPath(OwnPath()), 1);
+        EXPECT_EQ(pass.IndexOfPath(sought), 1);
+        EXPECT_EQ(identityReads, std::vector<std::wstring>{sought}) << "no listed file read again";
     }
-    EXPECT_EQ(identityReads, all) << "the next passes read none again";
 
     answer = {{8, 100}, {12, 999}};
     const TProcessList restarted(pmNtQuery, &AnswerQuery, &cache);
-    EXPECT_EQ(restarted.IndexOfPath(OwnPath()), -1) << "the new process has another file";
+    EXPECT_EQ(restarted.IndexOfPath(sought), -1) << "the new process has another file";
     EXPECT_EQ(identityReads.back(), L"C:\\b.exe#3") << "the new process's file read";
 }
 
