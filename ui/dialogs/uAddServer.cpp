@@ -10,6 +10,7 @@
 #include "core/uTypes.h"
 #include "platform/ServerInputWin.h"
 #include "ui/dialogs/DialogLayout.h"
+#include "ui/kit/MessageBox.h"
 
 namespace stvx {
 
@@ -236,7 +237,7 @@ void TfrmAddServer::btnOKClick(kit::Component*) {
     Port = result.Port;
     IPAddress = std::move(result.IPAddress);
     if (failure) {
-        MessageBoxW(Handle(), MsgText(*failure).c_str(), ProductTitle, MB_ICONERROR);
+        kit::ShowMessageBox(Handle(), MsgText(*failure), ProductTitle, MB_ICONERROR);
         return;
     }
     SetModalResult(kit::mrOk);

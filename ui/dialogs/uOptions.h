@@ -11,6 +11,7 @@
 #include "ui/kit/Controls.h"
 #include "ui/kit/Form.h"
 #include "ui/kit/HotKey.h"
+#include "ui/kit/MessageBox.h"
 #include "core/Settings.h"
 #include "net/WindowMessages.h"
 #include "ui/kit/UpDown.h"
@@ -84,9 +85,11 @@ class TfrmOptions : public kit::Form {
     void SetFromOptions();
     TOptionsDialogResult Result() const;
 
-    // Shows an input error; MessageBoxW unless a test replaces it.
+    // Shows an input error; kit::ShowMessageBox unless a test replaces it.
     std::function<int(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)>
-        ShowMessageBox = MessageBoxW;
+        ShowMessageBox = [](HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+            return kit::ShowMessageBox(owner, text, caption, type);
+        };
 
   protected:
     void CreateComponents() override;

@@ -4,6 +4,7 @@
 
 #include "core/ExceptionReport.h"
 #include "ui/kit/Form.h"
+#include "ui/kit/MessageBox.h"
 #include "win/AnsiText.h"
 
 namespace kit {
@@ -99,8 +100,7 @@ void Application::HandleException(const std::exception& e) {
         return;
     }
     Form* main = MainForm();
-    MessageBoxW(main ? main->Handle() : nullptr, text.c_str(), title_.c_str(),
-                MB_OK | MB_ICONERROR);
+    ShowMessageBox(main ? main->Handle() : nullptr, text, title_, MB_OK | MB_ICONERROR);
 }
 
 void Application::HandleUnknownException() {

@@ -52,9 +52,9 @@ class Application {
     std::function<void()> OnMinimize;
 
     // Reports an exception that escaped an event handler: its text goes to OnException
-    // when set, else to a message box with the title. The application is the process's
-    // exception reporter (core/ExceptionReport.h) from its creation on, so every window
-    // procedure's exception ends here, the socket's included.
+    // when set, else to a message box with the title (owned as ShowMessageBox says). The
+    // application is the process's exception reporter (core/ExceptionReport.h) from its creation
+    // on, so every window procedure's exception ends here, the socket's included.
     void HandleException(const std::exception& e);
     // Reports an exception that is no std::exception.
     void HandleUnknownException();
@@ -64,6 +64,12 @@ class Application {
 
     void DestroyForms();
 
+    // The modal form that runs the innermost loop now, or nullptr. Form::ShowModal enters
+    // and leaves.
+    Form* TopModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    void EnterModal(Form* form) { modalForms_.push_back(form); }
+    void LeaveModal() { modalForms_.pop_back(); }
+
   private:
     Application();
     ~Application();
@@ -71,6 +77,7 @@ class Application {
 
     std::wstring title_;
     std::vector<std::unique_ptr<Form>> forms_;
+    std::vector<Form*> modalForms_;
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool minimized_ = false;

@@ -129,10 +129,7 @@ int Form::ShowModal() {
     Show();
     // The first tab stop takes the keyboard, as in a dialog box.
     if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) ::SetFocus(first);
-    auto& app = Application::Instance();
-    while (modalResult_ == mrNone && !app.Terminated()) {
-        if (!app.HandleOneMessage()) break;
-    }
+    RunModalLoop();
     modal_ = false;
     // Enabled before this form hides, so that the activation can go back to them.
     const bool mainLocked = lock.Locked(mainWindow);
@@ -142,6 +139,18 @@ int Form::ShowModal() {
     if (!back && mainLocked && main->Visible()) back = mainWindow;
     if (back) SetForegroundWindow(back);
     return modalResult_;
+}
+
+void Form::RunModalLoop() {
+    auto& app = Application::Instance();
+    // The boxes shown meanwhile belong to this form (ui/kit/MessageBox.h).
+    struct Entered {
+        explicit Entered(Form* form) { Application::Instance().EnterModal(form); }
+        ~Entered() { Application::Instance().LeaveModal(); }
+    } entered(this);
+    while (modalResult_ == mrNone && !app.Terminated()) {
+        if (!app.HandleOneMessage()) break;
+    }
 }
 
 void Form::SetSize(int width, int height) {

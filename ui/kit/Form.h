@@ -117,6 +117,8 @@ class Form {
     LRESULT OnNotify(NMHDR* hdr);
     void OnMenuOpen(HMENU menu);
     void RegisterWindowClass() const;
+    // Handles messages until the modal result is set or the application ends.
+    void RunModalLoop();
     void PutGroupBoxesBehind();
 
     std::wstring className_;

@@ -4,6 +4,7 @@
 #include "core/MessageTable.h"
 #include "core/ServerMenu.h"
 #include "platform/MachineWin.h"
+#include "ui/kit/MessageBox.h"
 #include "ui/main/ServerRowsView.h"
 #include "ui/main/uMain.h"
 
@@ -25,8 +26,8 @@ class TFormCommandShell final : public ICommandShell {
     void BeginUpdate() override { form_.lvServerList->BeginUpdate(); }
     void EndUpdate() override { form_.lvServerList->EndUpdate(); }
     bool Confirm(const std::wstring& question) override {
-        return MessageBoxW(form_.Handle(), question.c_str(), ProductTitle,
-                           MB_YESNO | MB_ICONWARNING) == IDYES;
+        return kit::ShowMessageBox(form_.Handle(), question, ProductTitle,
+                                   MB_YESNO | MB_ICONWARNING) == IDYES;
     }
     void SaveServerList() override { form_.SaveServerList(ServerListFile); }
     void AddServerLog(const std::wstring& name, const std::wstring& message) override {

@@ -6,19 +6,20 @@
 #include "core/MessageTable.h"
 #include "platform/ServiceControl.h"
 #include "platform/SystemErrorText.h"
+#include "ui/kit/MessageBox.h"
 
 namespace stvx {
 namespace {
 
 void ShowServiceSuccess(HWND owner, Msg text) {
-    MessageBoxW(owner, MsgText(text).c_str(), ProductTitle, MB_OK | MB_ICONINFORMATION);
+    kit::ShowMessageBox(owner, MsgText(text), ProductTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 // A failure says why on a line of its own, in the system's words ("Access is denied."),
 // so that a user without administrative rights learns what is missing.
 void ShowServiceFailure(HWND owner, Msg text, const TScmResult& result) {
     const std::wstring message = MsgText(text) + L"\n" + SystemErrorText(result.Error);
-    MessageBoxW(owner, message.c_str(), ProductTitle, MB_OK | MB_ICONWARNING);
+    kit::ShowMessageBox(owner, message, ProductTitle, MB_OK | MB_ICONWARNING);
 }
 
 // The command's success message, or its failure message with the reason.

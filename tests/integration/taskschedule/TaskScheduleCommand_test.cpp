@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <stdexcept>
 
 #include "core/AppDir.h"
 #include "core/ServerListFile.h"
 #include "core/uTypes.h"
 #include "win/Handles.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/win/MessageBoxes.h"
 
 namespace stvx::test {
 namespace {
@@ -183,6 +186,77 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
         seen.push_back(enabled());
         EXPECT_EQ(seen, (std::vector<std::wstring>{L"mLEH", L"mlEH", L"mLEH", L"MLEH"}));
     }
+}
+
+// An error that escapes a handler while the editor runs is shown in a box that the editor
+// owns. Answering it leaves the main form and the list locked (so that the server being
+// edited cannot be deleted meanwhile), and the editor open and working.
+TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
+    auto& app = kit::Application::Instance();
+    auto& list = List();
+    auto& ed = Editor();
+    // M(ain form), L(ist), E(ditor): upper case while enabled.
+    const auto enabled = [&] {
+        std::wstring state;
+        for (auto [letter, hwnd] :
+             {std::pair{L'M', Form().Handle()}, {L'L', list.Handle()}, {L'E', ed.Handle()}})
+            state += IsWindowEnabled(hwnd) ? letter : static_cast<wchar_t>(towlower(letter));
+        return state;
+    };
+    // Every box is answered, whoever owns it, so that a wrongly owned one fails the test
+    // instead of waiting for ever.
+    std::mutex lock;
+    std::vector<SeenBox> boxes;
+    const auto answer = [&](HWND box) {
+        const std::lock_guard<std::mutex> hold(lock);
+        boxes.push_back(ReadMessageBox(box));
+        PressButton(box, IDOK);
+    };
+    const auto answered = [&] {
+        const std::lock_guard<std::mutex> hold(lock);
+        return boxes.size();
+    };
+    kit::Button* failing = ed.btnCancel;
+    const kit::NotifyEvent saved = failing->OnClick;
+    std::vector<std::wstring> seen;
+    ModalScript script({
+        WhenShown(list, [&] { PostClick(list.btnEditTaskSchedule); }),
+        WhenShown(ed,
+                  [&] {
+                      failing->OnClick = [](kit::Component*) {
+                          throw std::runtime_error("the entry has gone");
+                      };
+                      PostClick(failing);
+                  }),
+        [&] {
+            if (answered() == 0 || FindOwnedBox(ed.Handle()) || FindOwnedBox(Form().Handle()))
+                return false;
+            failing->OnClick = saved;
+            seen.push_back(enabled());
+            EXPECT_TRUE(ed.Visible()) << "the editor is still open";
+            PostClick(ed.btnOK);
+            return true;
+        },
+        WhenHidden(ed,
+                   [&] {
+                       seen.push_back(enabled());
+                       PostClick(list.btnCancel);
+                   }),
+    });
+    app.OnException = nullptr; // the real box
+    {
+        BoxAnswerer onEditor(ed.Handle(), answer);
+        BoxAnswerer onMain(Form().Handle(), answer);
+        Form().menuTaskScheduleClick(Form().menuTaskSchedule);
+    }
+    app.OnException = [](const std::wstring&) {};
+    failing->OnClick = saved;
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, ed.Handle());
+    EXPECT_EQ(boxes[0].text, L"the entry has gone");
+    seen.push_back(enabled());
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"mlE", L"mLE", L"MLE"}));
 }
 
 TEST_F(TaskScheduleCommandTest, NothingHappensWithoutASelectedServer) {
