@@ -47,6 +47,9 @@ void TfrmStavrix::RunStartSteps(const std::vector<TStartStep>& steps) {
         AddLog(L"Start-up: " + std::wstring(step.Name) + L" failed: " + WhatOf(failures.back()));
         if (step.Fallback) step.Fallback();
     }
+    // Where reports do not become boxes (in service mode they are lines of this same log),
+    // the lines above have said it all.
+    if (kit::Application::Instance().OnException) return;
     // Reported once every step has run: a message box waits for its answer, and the
     // watchdog is already at work meanwhile.
     for (const std::exception_ptr& failure : failures)

@@ -1,5 +1,5 @@
-// The start-up steps: a failing step is logged and reported, its fallback runs, and the
-// steps after it still run.
+// The start-up steps on the desktop: a failing step is logged and reported in a box once
+// every step has run, its fallback runs, and the steps after it still run.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/win/MessageBoxes.h"
 
 namespace stvx::test {
 namespace {
 
 TEST(StartUp, AFailingStepIsLoggedAndReportedAndTheLaterStepsStillRun) {
     auto& f = Form();
-    std::vector<std::wstring> reports;
     auto& app = kit::Application::Instance();
-    app.OnException = [&](const std::wstring& text) { reports.push_back(text); };
+    app.OnException = nullptr; // reports are boxes
     std::vector<std::string> ran;
     const std::vector<stvx::TfrmStavrix::TStartStep> steps = {
         {L"first", [&] { ran.push_back("first"); }, [&] { ran.push_back("first fallback"); }},
@@ -24,10 +24,14 @@ TEST(StartUp, AFailingStepIsLoggedAndReportedAndTheLaterStepsStillRun) {
         {L"third", [&] { throw 42; }, nullptr},
         {L"fourth", [&] { ran.push_back("fourth"); }, nullptr},
     };
-    f.RunStartSteps(steps);
+    const std::vector<SeenBox> boxes =
+        AnswerMessageBoxes(f.Handle(), IDOK, [&] { f.RunStartSteps(steps); });
     app.OnException = [](const std::wstring&) {};
 
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second fallback", "fourth"}));
+    std::vector<std::wstring> reports;
+    for (const SeenBox& box : boxes)
+        reports.push_back(box.text);
     EXPECT_EQ(reports,
               (std::vector<std::wstring>{L"list held by another program", L"Unexpected error"}));
     const std::wstring log = f.memLogs->Text();

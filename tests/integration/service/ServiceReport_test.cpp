@@ -1,11 +1,14 @@
-// What becomes of an exception that escapes a handler of the real main form: in service
-// mode (the application's reports handed to LogServiceReport, as the start-up does) one
-// stamped line in the month's log and no message box; on the desktop the box.
+// What becomes of an exception that escapes a handler of the real main form, with the
+// application prepared for each mode as the program's start prepares it: in service mode
+// one stamped line in the month's log and no message box; on the desktop the box. A
+// failing start-up step is one line of the log in service mode, a line and a box on the
+// desktop.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
+#include "app/ProgramMain.h"
 #include "core/AppDir.h"
 #include "core/LogFormat.h"
 #include "platform/LogFileWin.h"
@@ -21,6 +24,13 @@ namespace {
 constexpr char kFailure[] = "the list view has gone";
 
 // The month's log as text (UTF-16LE after its byte-order mark); empty when missing.
+size_t CountOf(const std::wstring& text, const std::wstring& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 std::wstring ReadLog(const std::wstring& appDir, const TLocalTime& month) {
     const std::string bytes = ReadBytes(LogFilePath(appDir, month));
     std::wstring text;
@@ -57,7 +67,7 @@ class Reports : public ::testing::Test {
 };
 
 TEST_F(Reports, InServiceModeAReportIsALineInTheLogAndNoBox) {
-    app_.OnException = LogServiceReport;
+    PrepareApplication(app_, TRunMode::Service);
     const TLocalTime before = LocalTimeNow();
     EXPECT_TRUE(ChooseAFailingCommand().empty());
     const TLocalTime after = LocalTimeNow();
@@ -71,12 +81,39 @@ TEST_F(Reports, InServiceModeAReportIsALineInTheLogAndNoBox) {
 }
 
 TEST_F(Reports, OnTheDesktopAReportIsABoxAndNoLine) {
-    app_.OnException = nullptr;
+    PrepareApplication(app_, TRunMode::Desktop);
     const std::vector<SeenBox> boxes = ChooseAFailingCommand();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"the list view has gone");
     EXPECT_EQ(boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
     EXPECT_FALSE(Exists(LogFolderPath(folder_.Dir())));
+}
+
+// Each mode with a start-up step that fails: the log's lines that name the failure, and the
+// boxes.
+TEST_F(Reports, AFailingStartStepIsSaidOnceInServiceModeAndInABoxOnTheDesktop) {
+    const struct {
+        TRunMode mode;
+        size_t boxes;
+    } cases[] = {{TRunMode::Service, 0}, {TRunMode::Desktop, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode == TRunMode::Service ? "service" : "desktop");
+        const TempFolder folder;
+        AppDir = folder.Dir();
+        PrepareApplication(app_, c.mode);
+        const TLocalTime before = LocalTimeNow();
+        const std::vector<SeenBox> boxes = AnswerMessageBoxes(form_.Handle(), IDOK, [&] {
+            form_.RunStartSteps({{L"loading the server list",
+                                  [] { throw std::runtime_error(kFailure); }, nullptr}});
+        });
+        if (before.Month != LocalTimeNow().Month) GTEST_SKIP() << "the month changed meanwhile";
+        EXPECT_EQ(boxes.size(), c.boxes);
+        const std::wstring log = ReadLog(folder.Dir(), before);
+        EXPECT_EQ(CountOf(log, L"the list view has gone"), 1u) << testing::PrintToString(log);
+        EXPECT_NE(log.find(L"Start-up: loading the server list failed: the list view has gone"),
+                  std::wstring::npos)
+            << testing::PrintToString(log);
+    }
 }
 
 // A report that comes before the main form has set the program folder (a form that cannot
