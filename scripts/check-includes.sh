@@ -7,12 +7,15 @@
 # fakes it shares with the tests reach core/ alone. The rest of tests/ and bench/ may
 # include whatever they test.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$ROOT"
 
 RANKS="core=0 win=1 process=2 net=2 platform=3 service=4 ui/kit=5 ui/dialogs=6 ui/main=7 app=8"
 ONLY_CORE="fuzz tests/support/core"
 
-mapfile -t files < <(git ls-files '*.h' '*.cpp')
+# The same files as the format check; cpp_sources fails rather than list none.
+sources="$(cpp_sources)"
+mapfile -t files <<<"$sources"
 awk -v ranks="$RANKS" -v only="$ONLY_CORE" '
     BEGIN {
         n = split(ranks, pairs, " ")
@@ -51,4 +54,4 @@ awk -v ranks="$RANKS" -v only="$ONLY_CORE" '
     END {
         if (bad) print "check-includes: these includes go against the order in README.md, Layout"
         exit bad
-    }' "${files[@]}"
+    }' "${files[@]}" </dev/null

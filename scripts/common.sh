@@ -13,6 +13,20 @@ PACKAGES=(cmake ninja-build clang-format g++-mingw-w64-x86-64-posix googletest w
 
 say() { printf '==> %s\n' "$*"; }
 
+# How long the install waits for another package manager (unattended upgrades on a fresh
+# machine, apt in another terminal) to let go of its locks before it gives up.
+APT_LOCK_WAIT="${APT_LOCK_WAIT:-300}"
+
+# True while some process holds a POSIX lock on the file, the kind apt and dpkg take.
+# /proc/locks names the file by device and inode, and needs no root to read.
+lock_held() {
+    local dev ino
+    read -r dev ino < <(stat -L -c '%d %i' "$1" 2>/dev/null) || return 1
+    local id
+    id="$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$ino")"
+    grep -q " $id " /proc/locks 2>/dev/null
+}
+
 install_missing() {
     local missing=()
     for p in "${PACKAGES[@]}"; do
@@ -22,14 +36,53 @@ install_missing() {
     say "installing ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    local span="$APT_LOCK_WAIT seconds"
+    [ "$APT_LOCK_WAIT" -ge 120 ] && span="$((APT_LOCK_WAIT / 60)) minutes"
+    local waiting="waiting up to $span for another package manager to finish"
+    # apt waits for dpkg's locks itself (DPkg::Lock::Timeout), but not for the lock of the
+    # package lists that the update takes: that one is waited for here.
+    local deadline=$((SECONDS + APT_LOCK_WAIT)) said=""
+    if lock_held /var/lib/apt/lists/lock; then
+        say "$waiting"
+        said=1
+        while lock_held /var/lib/apt/lists/lock && [ "$SECONDS" -lt "$deadline" ]; do sleep 1; done
+    fi
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    if [ -z "$said" ] && { lock_held /var/lib/dpkg/lock-frontend || lock_held /var/lib/dpkg/lock; }; then
+        say "$waiting"
+    fi
+    local left=$((deadline > SECONDS ? deadline - SECONDS : 0))
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$left" \
+        install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The C++ sources that the format and include checks read, one path a line, relative to
+# $ROOT: git's list in a clone; in a tree without git (a source archive) the files on disk,
+# leaving out what .gitignore leaves out (the build folders). Fails when there is none, so
+# that a check never passes having read nothing.
+cpp_sources() {
+    local files
+    if command -v git >/dev/null &&
+        [ "$(git -C "$ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$ROOT" && pwd -P)" ]; then
+        files="$(cd "$ROOT" && git ls-files '*.cpp' '*.h')"
+    else
+        local build="./${BUILD_DIR#"$ROOT"/}"
+        files="$(cd "$ROOT" && find . -type d \( -path './build*' -o -path "$build" -o -name __pycache__ \) -prune \
+            -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | LC_ALL=C sort)"
+    fi
+    if [ -z "$files" ]; then
+        printf 'no C++ source (*.cpp, *.h) found in %s: nothing to check\n' "$ROOT" >&2
+        return 1
+    fi
+    printf '%s\n' "$files"
 }
 
 # Every C++ file follows the committed .clang-format; a file that drifts fails the run.
 check_format() {
     say "checking the format of the C++ sources"
-    (cd "$ROOT" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
+    local files
+    files="$(cpp_sources)" || return 1
+    (cd "$ROOT" && printf '%s\n' "$files" | xargs -d '\n' clang-format --dry-run -Werror)
 }
 
 build() {

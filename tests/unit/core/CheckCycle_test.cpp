@@ -141,6 +141,14 @@ TEST_F(CheckCycleTest, StoppedServerIsStartedOnItsThirdPassAsItsFirstStart) {
     EXPECT_TRUE(list[0]->QueryPending);
 }
 
+// "Hide The Server" starts the console hidden, from the check pass as from every caller.
+TEST_F(CheckCycleTest, AServerMarkedHiddenIsStartedHidden) {
+    AddServer(L"Public 1", L"C:\\srv\\hlds.exe", false).HideServer = 1;
+    Cycles(3);
+    ASSERT_EQ(machine.starts.size(), 1u);
+    EXPECT_TRUE(machine.starts[0].hide);
+}
+
 TEST_F(CheckCycleTest, ServerSeenRunningThenLostIsLoggedAsProcessLost) {
     AddServer(L"Alpha", L"C:\\a\\hlds.exe");
     Cycle();

@@ -199,6 +199,7 @@ TEST_F(CommandFixture, RestartOfThreeSelectedAsksOnceKillsAllWaitsOnceStartsInRo
     for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
         AddServer(name, name != std::wstring(L"B"));
     list[2]->Paused = 1;
+    list[1]->HideServer = 1;
     RestartServers(list, {0, 1, 2}, machine, shell);
 
     EXPECT_EQ(shell.questions,
@@ -211,6 +212,8 @@ TEST_F(CommandFixture, RestartOfThreeSelectedAsksOnceKillsAllWaitsOnceStartsInRo
     EXPECT_EQ(machine.starts[0].params, L"-port 27015");
     EXPECT_EQ(machine.starts[0].priority, spHigh);
     EXPECT_EQ(machine.starts[0].mask, 3u);
+    EXPECT_FALSE(machine.starts[0].hide);
+    EXPECT_TRUE(machine.starts[1].hide) << "marked \"Hide The Server\"";
     EXPECT_EQ(list[2]->Paused, 1); // started, still paused
     EXPECT_EQ(shell.rows.rows[2][colProcessStatus], kPaused);
     EXPECT_EQ(shell.rows.rows[1][colProcessStatus], L"Restarting");

@@ -102,12 +102,15 @@ TEST_F(TaskRun, StartOfARunningServerOnlyLogsAndUnpauses) {
 }
 
 TEST_F(TaskRun, StartAfterStopRaisesRestartsFromMinusOneToZero) {
+    alpha->HideServer = 1;
     alpha->TaskSchedule[0] = Entry(dtDaily, 4, 0, otStop);
     alpha->TaskSchedule[1] = Entry(dtDaily, 4, 1, otStart);
     Tick(At(2026, 4, 6, 4, 0, 0));
     Tick(At(2026, 4, 6, 4, 1, 0));
 
     EXPECT_EQ(machine.journal, (std::vector<std::wstring>{L"kill C:\\Alpha\\hlds.exe", kStart}));
+    ASSERT_EQ(machine.starts.size(), 1u);
+    EXPECT_TRUE(machine.starts[0].hide) << "marked \"Hide The Server\"";
     EXPECT_EQ(alpha->Restarts, 0);
     EXPECT_EQ(alpha->Paused, 0);
     EXPECT_EQ(alpha->QueryPending, 0);
