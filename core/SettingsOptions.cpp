@@ -1,6 +1,7 @@
 #include "core/SettingsOptions.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace stvx {
 
@@ -57,6 +58,12 @@ std::wstring LanguageFile;
 
 std::span<const TNumberOption> NumberOptions() {
     return kNumberOptions;
+}
+
+const TNumberOption& NumberOption(std::wstring_view key) {
+    for (const TNumberOption& option : kNumberOptions)
+        if (key == option.Key) return option;
+    throw std::out_of_range("no such option");
 }
 
 void RestoreDefaultOptions() {

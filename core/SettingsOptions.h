@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace stvx {
 
@@ -48,6 +49,10 @@ struct TNumberOption {
 
 // The numeric options in the order the settings file is written (after "LanguageFile").
 std::span<const TNumberOption> NumberOptions();
+
+// The row of the option stored under key, for whatever else shows the option (the options
+// dialog's ranges and first positions); std::out_of_range for an unknown key.
+const TNumberOption& NumberOption(std::wstring_view key);
 
 // Every option back to its built-in default (the state at process start).
 void RestoreDefaultOptions();

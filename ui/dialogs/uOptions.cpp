@@ -16,31 +16,32 @@ namespace {
 constexpr int kClientWidth = 305;
 constexpr int kClientHeight = 304;
 
-// One row of the check options: a label, an edit box and the up-down attached to it.
+// One row of the check options: a label, an edit box and the up-down attached to it, whose
+// range and first position are those of the option stored under optionKey.
 struct CheckRow {
     const wchar_t* labelName;
     const wchar_t* caption;
     const wchar_t* editName;
     const wchar_t* upDownName;
-    int min, max, position;
+    const wchar_t* optionKey;
     kit::Label* TfrmOptions::*label;
     kit::Edit* TfrmOptions::*edit;
     kit::UpDown* TfrmOptions::*upDown;
 };
 
 constexpr CheckRow kCheckRows[] = {
-    {L"lblCheckInterval", L"&Check Interval (secs):", L"edtCheckInterval", L"udCheckInterval", 2,
-     30, 4, &TfrmOptions::lblCheckInterval, &TfrmOptions::edtCheckInterval,
+    {L"lblCheckInterval", L"&Check Interval (secs):", L"edtCheckInterval", L"udCheckInterval",
+     L"CheckInterval", &TfrmOptions::lblCheckInterval, &TfrmOptions::edtCheckInterval,
      &TfrmOptions::udCheckInterval},
     {L"lblProcessCheckTimes", L"&Process check times:", L"edtProcessCheckTimes",
-     L"udProcessCheckTimes", 1, 30, 2, &TfrmOptions::lblProcessCheckTimes,
+     L"udProcessCheckTimes", L"ProcessCheckTimes", &TfrmOptions::lblProcessCheckTimes,
      &TfrmOptions::edtProcessCheckTimes, &TfrmOptions::udProcessCheckTimes},
     {L"lblNetworkCheckTimes", L"&Network check times:", L"edtNetworkCheckTimes",
-     L"udNetworkCheckTimes", 2, 60, 10, &TfrmOptions::lblNetworkCheckTimes,
+     L"udNetworkCheckTimes", L"NetworkCheckTimes", &TfrmOptions::lblNetworkCheckTimes,
      &TfrmOptions::edtNetworkCheckTimes, &TfrmOptions::udNetworkCheckTimes},
     {L"lblMaxStartCount", L"&Max start count at same time:", L"edtMaxStartCount",
-     L"udMaxStartCount", 1, 50, 3, &TfrmOptions::lblMaxStartCount, &TfrmOptions::edtMaxStartCount,
-     &TfrmOptions::udMaxStartCount},
+     L"udMaxStartCount", L"MaxStartCount", &TfrmOptions::lblMaxStartCount,
+     &TfrmOptions::edtMaxStartCount, &TfrmOptions::udMaxStartCount},
 };
 
 // Boost levels in item order; item i stands for 2^i milliseconds.
@@ -88,8 +89,9 @@ void TfrmOptions::CreateCheckOptions() {
         kit::Edit* edit = Add<kit::Edit>(row.editName, Handle(),
                                          kit::Bounds{editLeft, y, kSpinEditWidth, kEditHeight});
         this->*row.edit = edit;
-        this->*row.upDown = Add<kit::UpDown>(row.upDownName, Handle(), edit, row.min, row.max,
-                                             row.position, /*wrap=*/true);
+        const TNumberOption& option = NumberOption(row.optionKey);
+        this->*row.upDown = Add<kit::UpDown>(row.upDownName, Handle(), edit, option.Min, option.Max,
+                                             option.Default, /*wrap=*/true);
     }
 }
 

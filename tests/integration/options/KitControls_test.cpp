@@ -1,6 +1,8 @@
 // The up-down and hot-key controls as the options dialog uses them.
 #include "tests/integration/options/OptionsFixture.h"
 
+#include "core/SettingsOptions.h"
+
 namespace stvx::test {
 namespace {
 
@@ -9,34 +11,37 @@ void Press(HWND target, UINT vk) {
     SendMessageW(target, WM_KEYUP, vk, 0xC0000001);
 }
 
+// Each up-down with the option whose range it offers: the settings file's.
 struct UpDownRow {
     kit::UpDown* TfrmOptions::*upDown;
-    int min, max;
+    const wchar_t* optionKey;
 };
 
 constexpr UpDownRow kUpDowns[] = {
-    {&TfrmOptions::udCheckInterval, 2, 30},
-    {&TfrmOptions::udProcessCheckTimes, 1, 30},
-    {&TfrmOptions::udNetworkCheckTimes, 2, 60},
-    {&TfrmOptions::udMaxStartCount, 1, 50},
+    {&TfrmOptions::udCheckInterval, L"CheckInterval"},
+    {&TfrmOptions::udProcessCheckTimes, L"ProcessCheckTimes"},
+    {&TfrmOptions::udNetworkCheckTimes, L"NetworkCheckTimes"},
+    {&TfrmOptions::udMaxStartCount, L"MaxStartCount"},
 };
 
 TEST_F(OptionsTest, UpDownArrowsWrapAroundTheRangeAndTheEditShowsThePosition) {
-    for (const UpDownRow& row : kUpDowns) {
-        kit::UpDown* ud = dialog_.get()->*row.upDown;
+    for (const UpDownRow& r : kUpDowns) {
+        kit::UpDown* ud = dialog_.get()->*r.upDown;
         SCOPED_TRACE(ud->Name());
-        EXPECT_EQ(ud->Min(), row.min);
-        EXPECT_EQ(ud->Max(), row.max);
+        const TNumberOption& option = NumberOption(r.optionKey);
+        ASSERT_TRUE(option.HasRange());
+        EXPECT_EQ(ud->Min(), option.Min);
+        EXPECT_EQ(ud->Max(), option.Max);
         const HWND edit = ud->Associate()->Handle();
 
-        ud->SetPosition(row.max);
-        EXPECT_EQ(ud->Associate()->Text(), std::to_wstring(row.max));
+        ud->SetPosition(option.Max);
+        EXPECT_EQ(ud->Associate()->Text(), std::to_wstring(option.Max));
         Press(edit, VK_UP);
-        EXPECT_EQ(ud->Position(), row.min);
-        EXPECT_EQ(ud->Associate()->Text(), std::to_wstring(row.min));
+        EXPECT_EQ(ud->Position(), option.Min);
+        EXPECT_EQ(ud->Associate()->Text(), std::to_wstring(option.Min));
         Press(edit, VK_DOWN);
-        EXPECT_EQ(ud->Position(), row.max);
-        EXPECT_EQ(ud->Associate()->Text(), std::to_wstring(row.max));
+        EXPECT_EQ(ud->Position(), option.Max);
+        EXPECT_EQ(ud->Associate()->Text(), std::to_wstring(option.Max));
     }
 }
 
