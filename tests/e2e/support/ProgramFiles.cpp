@@ -49,11 +49,4 @@ bool WaitForLogLine(const std::wstring& folder, const std::wstring& line, DWORD 
     return WaitFor([&] { return ReadMonthLog(folder).find(line) != std::wstring::npos; }, ms);
 }
 
-int CountOf(const std::wstring& text, const std::wstring& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 } // namespace stvx::test

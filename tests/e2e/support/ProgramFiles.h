@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/uTypes.h"
+#include "tests/support/core/TextCount.h"
 
 namespace stvx::test {
 
@@ -33,8 +34,5 @@ std::wstring ReadMonthLog(const std::wstring& folder);
 
 // True once this month's log under `folder` holds `line`, within `ms`.
 bool WaitForLogLine(const std::wstring& folder, const std::wstring& line, DWORD ms);
-
-// How often `part` occurs in `text`.
-int CountOf(const std::wstring& text, const std::wstring& part);
 
 } // namespace stvx::test

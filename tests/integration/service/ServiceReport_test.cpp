@@ -15,6 +15,7 @@
 #include "win/ProgramPath.h"
 #include "service/ServiceReport.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/core/TextCount.h"
 #include "tests/support/win/MessageBoxes.h"
 #include "tests/support/win/TempFolder.h"
 
@@ -24,13 +25,6 @@ namespace {
 constexpr char kFailure[] = "the list view has gone";
 
 // The month's log as text (UTF-16LE after its byte-order mark); empty when missing.
-size_t CountOf(const std::wstring& text, const std::wstring& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 std::wstring ReadLog(const std::wstring& appDir, const TLocalTime& month) {
     const std::string bytes = ReadBytes(LogFilePath(appDir, month));
     std::wstring text;
@@ -109,7 +103,7 @@ TEST_F(Reports, AFailingStartStepIsSaidOnceInServiceModeAndInABoxOnTheDesktop) {
         if (before.Month != LocalTimeNow().Month) GTEST_SKIP() << "the month changed meanwhile";
         EXPECT_EQ(boxes.size(), c.boxes);
         const std::wstring log = ReadLog(folder.Dir(), before);
-        EXPECT_EQ(CountOf(log, L"the list view has gone"), 1u) << testing::PrintToString(log);
+        EXPECT_EQ(CountOf(log, L"the list view has gone"), 1) << testing::PrintToString(log);
         EXPECT_NE(log.find(L"Start-up: loading the server list failed: the list view has gone"),
                   std::wstring::npos)
             << testing::PrintToString(log);

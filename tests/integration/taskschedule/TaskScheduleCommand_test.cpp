@@ -6,9 +6,11 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "core/AppDir.h"
 #include "core/ServerListFile.h"
@@ -27,6 +29,14 @@ std::wstring ListFilePath() {
 std::vector<char> ListFileBytes() {
     std::ifstream in(std::filesystem::path(ListFilePath()), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each window's letter, upper case while the window is enabled, lower case while disabled.
+std::wstring EnabledLetters(std::initializer_list<std::pair<wchar_t, HWND>> windows) {
+    std::wstring state;
+    for (auto [letter, hwnd] : windows)
+        state += IsWindowEnabled(hwnd) ? letter : static_cast<wchar_t>(towlower(letter));
+    return state;
 }
 
 class TaskScheduleCommandTest : public ::testing::Test {
@@ -149,15 +159,12 @@ TEST_F(TaskScheduleCommandTest, EachDialogLocksTheWindowsBehindItWhileItRuns) {
     const stvx::UniqueWindow helper(CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 0, 0,
                                                     nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(helper);
-    // M(ain form), L(ist), E(ditor), H(elper): upper case while enabled.
+    // M(ain form), L(ist), E(ditor), H(elper).
     const auto enabled = [&] {
-        std::wstring state;
-        for (auto [letter, hwnd] : {std::pair{L'M', Form().Handle()},
-                                    {L'L', list.Handle()},
-                                    {L'E', ed.Handle()},
-                                    {L'H', helper.get()}})
-            state += IsWindowEnabled(hwnd) ? letter : static_cast<wchar_t>(towlower(letter));
-        return state;
+        return EnabledLetters({{L'M', Form().Handle()},
+                               {L'L', list.Handle()},
+                               {L'E', ed.Handle()},
+                               {L'H', helper.get()}});
     };
     for (kit::Button* stvx::TfrmEditTaskSchedule::*end :
          {&stvx::TfrmEditTaskSchedule::btnOK, &stvx::TfrmEditTaskSchedule::btnCancel}) {
@@ -195,13 +202,10 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
     auto& app = kit::Application::Instance();
     auto& list = List();
     auto& ed = Editor();
-    // M(ain form), L(ist), E(ditor): upper case while enabled.
+    // M(ain form), L(ist), E(ditor).
     const auto enabled = [&] {
-        std::wstring state;
-        for (auto [letter, hwnd] :
-             {std::pair{L'M', Form().Handle()}, {L'L', list.Handle()}, {L'E', ed.Handle()}})
-            state += IsWindowEnabled(hwnd) ? letter : static_cast<wchar_t>(towlower(letter));
-        return state;
+        return EnabledLetters(
+            {{L'M', Form().Handle()}, {L'L', list.Handle()}, {L'E', ed.Handle()}});
     };
     // Every box is answered, whoever owns it, so that a wrongly owned one fails the test
     // instead of waiting for ever.
