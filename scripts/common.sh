@@ -8,8 +8,10 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installer prompts when the prefix is created.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
-PACKAGES=(cmake ninja-build clang-format g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb x11-utils xdotool imagemagick
-          clang libclang-rt-14-dev)
+# python3 runs the soak and flood checks (scripts/*.py); imagemagick's `import` takes
+# scripts/run.sh's screenshot; clang and its runtime build the fuzz targets natively.
+PACKAGES=(cmake ninja-build clang-format g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb imagemagick
+          python3 clang libclang-rt-14-dev)
 
 say() { printf '==> %s\n' "$*"; }
 
@@ -17,14 +19,101 @@ say() { printf '==> %s\n' "$*"; }
 # machine, apt in another terminal) to let go of its locks before it gives up.
 APT_LOCK_WAIT="${APT_LOCK_WAIT:-300}"
 
-# True while some process holds a POSIX lock on the file, the kind apt and dpkg take.
-# /proc/locks names the file by device and inode, and needs no root to read.
-lock_held() {
-    local dev ino
-    read -r dev ino < <(stat -L -c '%d %i' "$1" 2>/dev/null) || return 1
-    local id
-    id="$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$ino")"
-    grep -q " $id " /proc/locks 2>/dev/null
+# The messages by which apt says that another process holds one of its locks or dpkg's.
+APT_LOCKED='Could not get lock|Unable to lock|is another process using it\?'
+
+# apt_get <deadline> <filter> <apt-get arguments...>: runs apt-get as root, asking nothing,
+# its output through <filter> (a command), and tries it again every few seconds for as
+# long as it fails only because another package manager holds a lock, until <deadline>
+# (in $SECONDS); saying so once. Any other failure ends it at once with apt's own message.
+apt_get() {
+    local - deadline="$1" filter="$2"
+    shift 2
+    set -o pipefail
+    local sudo="" err status said=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    err="$(mktemp)"
+    while :; do
+        status=0
+        # sudo resets the environment; env sets the variable for apt-get itself. apt is
+        # told not to wait for a lock on its own: it would print a line a second.
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=0 "$@" \
+            2>"$err" | "$filter" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -qE "$APT_LOCKED" "$err"; then break; fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            cat "$err" >&2
+            rm -f "$err"
+            say "another package manager still holds its lock after $(apt_lock_span); try again" \
+                "once it has finished (APT_LOCK_WAIT sets the wait, in seconds)" >&2
+            return 1
+        fi
+        if [ -z "$said" ]; then
+            say "waiting up to $(apt_lock_span) for another package manager to finish"
+            said=1
+        fi
+        sleep 2
+    done
+    # Warnings on success, apt's reason on failure.
+    cat "$err" >&2
+    rm -f "$err"
+    return "$status"
+}
+
+apt_lock_span() {
+    if [ "$APT_LOCK_WAIT" -ge 120 ] && [ $((APT_LOCK_WAIT % 60)) -eq 0 ]; then
+        echo "$((APT_LOCK_WAIT / 60)) minutes"
+    else
+        echo "$APT_LOCK_WAIT seconds"
+    fi
+}
+
+# apt-get's output for a log: the lines an install writes for every package at each step
+# (fetched, unpacked, set up) are counted instead, a line every tenth of the way; its long
+# lists of package names and the "Reading ..." lines that every try repeats are left out.
+# Every other line is kept.
+apt_progress() {
+    local line total=0 list="" fetched=0 unpacked=0 setup=0 upgraded newly
+    while IFS= read -r line; do
+        line="${line%$'\r'}" # dpkg ends its lines with a carriage return too
+        case "$line" in
+        "The following additional packages will be installed:" | \
+            "The following NEW packages will be installed:" | \
+            "Suggested packages:" | "Recommended packages:")
+            list=1
+            continue
+            ;;
+        "  "*) [ -n "$list" ] && continue ;;
+        esac
+        list=""
+        case "$line" in
+        [0-9]*" upgraded, "*" newly installed, "*)
+            read -r upgraded _ newly _ <<<"$line"
+            total=$((upgraded + newly))
+            ;;
+        Get:[0-9]*)
+            # The update's few indexes are shown; the install's packages counted.
+            if [ "$total" -gt 0 ]; then
+                fetched=$((fetched + 1))
+                progress_step fetched "$fetched" "$total"
+                continue
+            fi
+            ;;
+        "Unpacking "*) unpacked=$((unpacked + 1)); progress_step unpacked "$unpacked" "$total"; continue ;;
+        "Setting up "*) setup=$((setup + 1)); progress_step "set up" "$setup" "$total"; continue ;;
+        "Selecting previously unselected package "* | "Preparing to unpack "* | "(Reading database"* | \
+            "Processing triggers for "* | "Reading package lists..." | "Building dependency tree..." | \
+            "Reading state information...")
+            continue
+            ;;
+        esac
+        printf '%s\n' "$line"
+    done
+}
+
+# progress_step <step> <done> <total>: says how far the step is when it passes a tenth.
+progress_step() {
+    [ "$3" -gt 0 ] && [ $((10 * $2 / $3)) -gt $((10 * ($2 - 1) / $3)) ] && say "$1 $2 of $3 packages"
+    return 0
 }
 
 install_missing() {
@@ -33,27 +122,14 @@ install_missing() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    if ! [[ "$APT_LOCK_WAIT" =~ ^[0-9]+$ ]]; then
+        echo "APT_LOCK_WAIT must be a number of seconds, not '$APT_LOCK_WAIT'" >&2
+        return 2
+    fi
     say "installing ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    local span="$APT_LOCK_WAIT seconds"
-    [ "$APT_LOCK_WAIT" -ge 120 ] && span="$((APT_LOCK_WAIT / 60)) minutes"
-    local waiting="waiting up to $span for another package manager to finish"
-    # apt waits for dpkg's locks itself (DPkg::Lock::Timeout), but not for the lock of the
-    # package lists that the update takes: that one is waited for here.
-    local deadline=$((SECONDS + APT_LOCK_WAIT)) said=""
-    if lock_held /var/lib/apt/lists/lock; then
-        say "$waiting"
-        said=1
-        while lock_held /var/lib/apt/lists/lock && [ "$SECONDS" -lt "$deadline" ]; do sleep 1; done
-    fi
-    $sudo apt-get update -qq
-    if [ -z "$said" ] && { lock_held /var/lib/dpkg/lock-frontend || lock_held /var/lib/dpkg/lock; }; then
-        say "$waiting"
-    fi
-    local left=$((deadline > SECONDS ? deadline - SECONDS : 0))
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$left" \
-        install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    local deadline=$((SECONDS + APT_LOCK_WAIT))
+    apt_get "$deadline" apt_progress update || return
+    apt_get "$deadline" apt_progress install -y --no-install-recommends "${missing[@]}"
 }
 
 # The C++ sources that the format and include checks read, one path a line, relative to
