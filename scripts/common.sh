@@ -133,24 +133,34 @@ install_missing() {
 }
 
 # The C++ sources that the format and include checks read, one path a line, relative to
-# $ROOT: git's list in a clone; in a tree without git (a source archive) the files on disk,
-# leaving out what .gitignore leaves out (the build folders). Fails when there is none, so
-# that a check never passes having read nothing.
+# $ROOT: the files that are there. In a clone, git's list and the new files it does not
+# ignore, less those deleted but not yet removed from git; in a tree without git (a source
+# archive), the files on disk, leaving out what .gitignore leaves out (the build folders).
+# The build folder is left out wherever it is. Fails when there is none, so that a check
+# never passes having read nothing.
 cpp_sources() {
-    local files
-    if command -v git >/dev/null &&
-        [ "$(git -C "$ROOT" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$ROOT" && pwd -P)" ]; then
-        files="$(cd "$ROOT" && git ls-files '*.cpp' '*.h')"
-    else
-        local build="./${BUILD_DIR#"$ROOT"/}"
-        files="$(cd "$ROOT" && find . -type d \( -path './build*' -o -path "$build" -o -name __pycache__ \) -prune \
-            -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | LC_ALL=C sort)"
-    fi
+    local build="${BUILD_DIR#"$ROOT"/}" files="" f
+    while IFS= read -r -d '' f; do
+        f="${f#./}"
+        [ -f "$ROOT/$f" ] || continue
+        case "$f" in "$build"/*) continue ;; esac
+        files+="$f"$'\n'
+    done < <(
+        cd "$ROOT" || exit
+        if command -v git >/dev/null &&
+            [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+            git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h'
+        else
+            find . -type d \( -path './build*' -o -name __pycache__ \) -prune \
+                -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+        fi
+    )
     if [ -z "$files" ]; then
         printf 'no C++ source (*.cpp, *.h) found in %s: nothing to check\n' "$ROOT" >&2
         return 1
     fi
-    printf '%s\n' "$files"
+    # Sorted, and once each: git lists a file with a merge conflict once per side.
+    printf '%s' "$files" | LC_ALL=C sort -u
 }
 
 # Every C++ file follows the committed .clang-format; a file that drifts fails the run.
