@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing
-check_format
+bash "$ROOT/scripts/check-format.sh"
 say "checking the includes against the order of the folders"
 bash "$ROOT/scripts/check-includes.sh"
 build
