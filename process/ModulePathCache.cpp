@@ -4,15 +4,6 @@
 
 namespace stvx {
 
-namespace {
-
-// A sought file not read in this many answers is forgotten: the list's servers are
-// sought at every check pass, a renamed or deleted server's path not any more. Seeking
-// it again later only costs reading the processes' files once.
-constexpr uint64_t kSoughtKeptAnswers = 16;
-
-} // namespace
-
 TModulePathCache::TModulePathCache(TReader reader, TIdentityReader identity)
     : reader_(reader ? reader : &ReadModulePath),
       identityReader_(identity ? identity : &ReadFileIdentity) {}
@@ -21,9 +12,12 @@ std::vector<std::optional<std::wstring>>
 TModulePathCache::PathsOf(const std::vector<TProcessRecord>& answer) {
     const std::lock_guard<std::mutex> hold(lock_);
     ++answers_;
-    std::erase_if(sought_, [&](const auto& seen) {
-        return seen.second.Answer + kSoughtKeptAnswers < answers_;
-    });
+    // A record not read in the previous answer vouches for nothing any more.
+    std::erase_if(sought_, [&](const auto& seen) { return seen.second.Answer + 1 < answers_; });
+    if (dropDue_) {
+        ++reads_;
+        DropKeptIdentities();
+    }
     std::vector<std::optional<std::wstring>> paths;
     paths.reserve(answer.size());
     // Built anew from this answer alone: whatever is not in it is dropped with the old map.
@@ -43,7 +37,7 @@ TModulePathCache::PathsOf(const std::vector<TProcessRecord>& answer) {
             continue;
         }
         paths.emplace_back(path);
-        known.insert_or_assign(record.ProcessID, TKnown{record.CreateTime, std::move(path), {}});
+        known.insert_or_assign(record.ProcessID, TKnown{record.CreateTime, std::move(path)});
     }
     known_ = std::move(known);
     return paths;
@@ -55,7 +49,13 @@ std::optional<TFileIdentity> TModulePathCache::IdentityOf(const TProcessRecord& 
     const auto known = known_.find(process.ProcessID);
     if (known == known_.end() || known->second.CreateTime != process.CreateTime)
         return identityReader_(path);
-    if (!known->second.Identity) known->second.Identity = identityReader_(path);
+    // A failed read is kept as well: a file that cannot be opened (gone, or on a share
+    // that is away and blocks each open for the system's timeout) is not opened again at
+    // every pass. The next drop reads it again.
+    if (!known->second.IdentityRead) {
+        known->second.Identity = identityReader_(path);
+        known->second.IdentityRead = true;
+    }
     return known->second.Identity;
 }
 
@@ -63,20 +63,30 @@ TModulePathCache::TSoughtFile TModulePathCache::ReadSought(const std::wstring& u
                                                            const std::wstring& path) {
     const std::lock_guard<std::mutex> hold(lock_);
     TSoughtFile file{identityReader_(path)};
-    const auto seen = sought_.find(upperPath);
-    const bool same = seen != sought_.end() && seen->second.Identity == file.Identity;
-    if (!same && droppedInAnswer_ != answers_) {
-        DropKeptIdentities();
-        droppedInAnswer_ = answers_;
-        file.KeptDropped = true;
+    ++reads_;
+    const auto [seen, isNew] =
+        sought_.try_emplace(upperPath, TSeen{file.Identity, reads_, answers_});
+    if (!isNew && seen->second.Identity != file.Identity) seen->second = {file.Identity, reads_};
+    seen->second.Answer = answers_;
+    // A sought file that cannot be opened is compared with nothing: it needs no drop
+    // until it opens, and then its record begins anew.
+    if (!file.Identity || seen->second.Since <= lastDrop_) return file;
+    if (droppedInAnswer_ == answers_) {
+        // The kept identities were read in this answer, perhaps before the file changed.
+        dropDue_ = true;
+        return file;
     }
-    sought_.insert_or_assign(upperPath, TSeen{file.Identity, answers_});
+    DropKeptIdentities();
+    file.KeptDropped = true;
     return file;
 }
 
 void TModulePathCache::DropKeptIdentities() {
     for (auto& [id, known] : known_)
-        known.Identity.reset();
+        known.IdentityRead = false;
+    lastDrop_ = reads_;
+    droppedInAnswer_ = answers_;
+    dropDue_ = false;
 }
 
 } // namespace stvx

@@ -3,8 +3,9 @@
 // lives, so a path read once serves every later snapshot that lists the same process; a
 // check pass in which no process started or ended then opens none of their files and
 // reads no path. The file at that path can change, though (a game update renames the
-// running executable aside and puts a new one in its place), so a kept identity is only
-// trusted while the files that lookups seek keep theirs.
+// running executable aside and puts a new one in its place), so the identities kept for
+// the processes are trusted only against a sought file that has looked the same since
+// before they were read; otherwise they are dropped and read again.
 #pragma once
 
 #include <windows.h>
@@ -23,10 +24,19 @@ namespace stvx {
 
 // Contract: a process is the same only with the same id and the same creation time, both
 // from the system's one answer, so an id reused by a new process is read anew. Holds the
-// paths of the processes of the newest answer only. A path or an identity that cannot be
-// read is not kept: it is tried again in the next answer (a process may refuse at first
-// and answer later, a file may be away for a moment). Locked, so snapshots on several
-// threads may share it. Allocation failures propagate.
+// paths of the processes of the newest answer only. A path that cannot be read is not
+// kept: it is tried again in the next answer (a process may refuse at first and answer
+// later). Locked, so snapshots on several threads may share it. Allocation failures
+// propagate.
+//
+// Why a kept identity can be trusted: the identities kept for the processes were all read
+// after the last drop. A sought file's record counts only while the file was read in every
+// answer since its record began and looked the same each time, and only when the record
+// began no later than that drop: then the file was as it is now whenever a kept identity
+// was read. A sought file that is new, changed or not read in the previous answer begins
+// a new record and so drops the kept identities. Drops are limited to one per answer, so
+// that a pass in which many servers stopped at once reads the processes' files once; a
+// drop asked for after the answer's own drop is done when the next answer begins.
 class TModulePathCache {
   public:
     // How a path is read: ReadModulePath's shape (raw path, "\??\" kept).
@@ -41,15 +51,16 @@ class TModulePathCache {
     TModulePathCache(const TModulePathCache&) = delete;
     TModulePathCache& operator=(const TModulePathCache&) = delete;
 
-    // The path of each process of answer, in its order (empty where it cannot be read):
-    // kept from the previous answer for the same process, otherwise read now. Afterwards
-    // only the processes of answer are kept.
+    // Begins a new answer. The path of each process of answer, in its order (empty where
+    // it cannot be read): kept from the previous answer for the same process, otherwise
+    // read now. Afterwards only the processes of answer are kept. A snapshot that cannot
+    // tell its processes apart (no creation times) passes an empty answer.
     std::vector<std::optional<std::wstring>> PathsOf(const std::vector<TProcessRecord>& answer);
 
     // The identity of the file path of a process of the newest answer (same id and
-    // creation time): read at the first question, then kept for as long as the process is
-    // kept, unless the read failed or ReadSought has dropped it since. For any other
-    // process it is read now and not kept.
+    // creation time): read at the first question, then kept, a failed read too, until the
+    // process leaves the answers or the kept identities are dropped. For any other process
+    // it is read now and not kept.
     std::optional<TFileIdentity> IdentityOf(const TProcessRecord& process,
                                             const std::wstring& path);
 
@@ -62,21 +73,21 @@ class TModulePathCache {
     };
 
     // Reads the identity of the sought file path (upperPath: its upper-cased text, the
-    // key). When it differs from the one read for the same file in the last answers, or
-    // the file was not sought in them, the file a running process was started from may
-    // have been replaced as well: the identities kept for the processes are dropped, at
-    // most once per answer, and read again when asked.
+    // key) and drops the kept identities when its record does not vouch for them (see
+    // the contract).
     TSoughtFile ReadSought(const std::wstring& upperPath, const std::wstring& path);
 
   private:
     struct TKnown {
         LONGLONG CreateTime;
         std::wstring Path;
-        std::optional<TFileIdentity> Identity; // nothing: not read, or the read failed
+        bool IdentityRead = false;
+        std::optional<TFileIdentity> Identity; // nothing: the read failed
     };
     struct TSeen {
         std::optional<TFileIdentity> Identity;
-        uint64_t Answer; // the number of the last answer in which it was read
+        uint64_t Since;  // the read that began this record
+        uint64_t Answer; // the answer of its last read
     };
 
     void DropKeptIdentities();
@@ -85,10 +96,13 @@ class TModulePathCache {
     TIdentityReader identityReader_;
     std::mutex lock_;
     std::unordered_map<DWORD, TKnown> known_;
-    // The sought files by upper-cased path; forgotten when not sought for a while.
+    // The sought files of this answer and the previous one, by upper-cased path.
     std::unordered_map<std::wstring, TSeen> sought_;
     uint64_t answers_ = 0;
-    uint64_t droppedInAnswer_ = 0;
+    uint64_t reads_ = 0;                    // sought reads and drops, in order
+    uint64_t lastDrop_ = 0;                 // the place of the last drop among them
+    uint64_t droppedInAnswer_ = UINT64_MAX; // the answer of the last drop
+    bool dropDue_ = false;                  // a drop waits for the next answer
 };
 
 } // namespace stvx

@@ -40,7 +40,7 @@ constexpr TProcessListMode pmPsApi = 2;
 // IndexOfPath keeps what it learns of the listed and the sought files for the snapshot's
 // life (a file replaced meanwhile is seen as it was at its first look); with a path cache
 // it takes the listed files' identities from it, so that their processes' files are read
-// again only when a sought file changed or a read failed.
+// again only when the cache drops what it kept (a sought file new or changed).
 class TProcessList {
   public:
     // paths, when given, serves the paths of processes that an earlier snapshot taken
@@ -75,8 +75,8 @@ class TProcessList {
     // search by path ignoring case, then, when it misses, the first entry in list order
     // that SamePath holds for. That scan reads the identity of the file path once per
     // snapshot, and that of each listed file at most once per snapshot (with a path
-    // cache, once per process while the sought files keep their identities); a file path
-    // that cannot be opened opens none.
+    // cache, once per process until the cache drops it); a file path that cannot be
+    // opened opens none.
     int IndexOfPath(const std::wstring& path) const;
 
     // EnableDebugPrivilege, then terminates the process of entry index with exit code 0.

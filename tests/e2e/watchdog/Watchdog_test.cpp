@@ -117,7 +117,9 @@ TEST_F(ReplacedExecutable, TheRunningServerIsNotStartedAgain) {
 
     EXPECT_FALSE(LogHas(L"Echo: Restarting", 9000)) << "three passes and more";
     const std::wstring log = ReadMonthLog(folder_.Path());
-    EXPECT_EQ(CountOf(log, L"Echo: Starting server"), 1) << std::string(log.begin(), log.end());
+    // A second start of a server seen running is logged as a restart.
+    EXPECT_EQ(CountOf(log, L"Echo: Starting server") + CountOf(log, L"Echo: Restarting"), 1)
+        << std::string(log.begin(), log.end());
 }
 
 } // namespace

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "process/ProcessList.h"
+#include "tests/unit/process/FakeAnswer.h"
 
 namespace stvx::test {
 namespace {
@@ -74,28 +74,6 @@ TEST(ModulePathCache, SameIdAndCreationTimeOnlyAreServedAgain) {
     }
 }
 
-// A native answer of whole records: id at its place in the 64-bit layout, creation time
-// at its own.
-std::vector<TProcessRecord> answer;
-
-LONG NTAPI AnswerQuery(ULONG, PVOID buffer, ULONG length, PULONG needed) {
-    constexpr ULONG kRecord = 0x100;
-    const ULONG total = static_cast<ULONG>(answer.size()) * kRecord;
-    if (length < total) {
-        *needed = total;
-        return kStatusInfoLengthMismatch;
-    }
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < answer.size(); ++i) {
-        const ULONG next = i + 1 < answer.size() ? kRecord : 0;
-        const ULONG_PTR pid = answer[i].ProcessID;
-        std::memcpy(bytes + i * kRecord, &next, sizeof next);
-        std::memcpy(bytes + i * kRecord + 0x20, &answer[i].CreateTime, sizeof(LONGLONG));
-        std::memcpy(bytes + i * kRecord + 0x50, &pid, sizeof pid);
-    }
-    return 0;
-}
-
 std::vector<std::wstring> ListedPaths(const TProcessList& list) {
     std::vector<std::wstring> paths;
     for (int i = 0; i < list.Count(); ++i)
@@ -133,7 +111,7 @@ std::optional<TFileIdentity> FakeIdentity(const std::wstring& Path) {
 }
 
 // A file's identity is kept with its process: asked again for the same process it is not
-// read; a failed read is not kept; a new process, or one the newest answer does not list,
+// read, nor after a failed read; a new process, or one the newest answer does not list,
 // reads it.
 TEST(ModulePathCache, IdentitiesLiveAsLongAsTheirProcess) {
     readable = {{8, L"C:\\a.exe"}, {12, L"C:\\b.exe"}};
@@ -153,7 +131,7 @@ TEST(ModulePathCache, IdentitiesLiveAsLongAsTheirProcess) {
         {"SameProcessKeepsIt", {}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
         {"NextAnswerKeepsIt", {{12, 200}, {8, 100}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
         {"AFailedRead", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, true},
-        {"IsNotKept", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, true},
+        {"IsKeptToo", {}, {12, 200}, L"C:\\b.exe#2", std::nullopt, false},
         {"OtherCreationTimeReads", {}, {8, 555}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
         {"StillKeptForItsOwnProcess", {}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, false},
         {"GoneProcessIsDropped", {{12, 200}}, {8, 100}, L"C:\\a.exe#1", {{1, 2, 3}}, true},
@@ -187,8 +165,8 @@ size_t ProcessFileReads(size_t from) {
 // A server listed by another spelling of its file (forward slashes) is found by its file's
 // identity. What the snapshots keep of the running processes' files never makes them miss
 // a process that a snapshot with nothing kept finds: the file replaced while its process
-// runs (how game updates land) and a read that failed once are read again, while a pass in
-// which nothing changed reads no running process's file.
+// runs (how game updates land) and a file away for a moment are read again, while a pass
+// in which nothing changed reads no running process's file.
 TEST(ModulePathCache, AKeptIdentityNeverHidesARunningServer) {
     const std::wstring listed = L"C:/srv/a/hlds.exe";
     const std::wstring running = L"C:\\srv\\a\\hlds.exe";
@@ -215,15 +193,17 @@ TEST(ModulePathCache, AKeptIdentityNeverHidesARunningServer) {
          [&] {
              answer = {{8, 300}, {12, 200}};
              identities.erase(running);
+             identities.erase(listed);
          },
-         -1, 2},
-        {"FileBack", [&] { identities[running] = newFile; }, 0, 1},
+         -1, 0},
+        {"FileBack", [&] { identities[listed] = identities[running] = newFile; }, 0, 1},
         {"SteadyAtLast", [] {}, 0, 0},
+        // Listed first now, the other process's file is needed for the first time.
         {"RestartedOnceMore",
          [&] {
              answer = {{12, 200}, {8, 400}};
          },
-         1, 1},
+         1, 2},
     };
     for (const auto& s : steps) {
         s.change();
