@@ -20,8 +20,8 @@ DWORD PriorityClassOf(TServerPriority priority);
 // The command line a server is started with: the executable in double quotes, one
 // blank (also when params is empty), params.
 std::wstring ServerCommandLine(const std::wstring& exeFile, const std::wstring& params);
-// The executable's folder up to and including its last backslash or colon; empty when
-// it has neither.
+// The executable's folder up to and including its last backslash, forward slash or
+// colon; empty when it has none of them.
 std::wstring ServerWorkingFolder(const std::wstring& exeFile);
 
 // Starts a server from its own folder with the priority class of priority and a console

@@ -19,7 +19,9 @@ std::wstring ServerCommandLine(const std::wstring& exeFile, const std::wstring& 
 }
 
 std::wstring ServerWorkingFolder(const std::wstring& exeFile) {
-    const size_t last = exeFile.find_last_of(L"\\:");
+    // Windows takes a forward slash as a folder separator too: without it a path written
+    // with slashes would start its server in the drive's current folder.
+    const size_t last = exeFile.find_last_of(L"\\/:");
     return last == std::wstring::npos ? std::wstring() : exeFile.substr(0, last + 1);
 }
 

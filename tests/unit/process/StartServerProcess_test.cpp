@@ -30,6 +30,10 @@ TEST(ServerStart, WorkingFolderKeepsItsTrailingSeparator) {
         {L"C:\\hlds.exe", L"C:\\"},
         {L"C:hlds.exe", L"C:"},
         {L"\\\\host\\share\\srv.exe", L"\\\\host\\share\\"},
+        {L"Z:/games/srv/hlds.exe", L"Z:/games/srv/"},
+        {L"Z:/games\\srv/hlds.exe", L"Z:/games\\srv/"},
+        {L"C:\\games/srv\\hlds.exe", L"C:\\games/srv\\"},
+        {L"//host/share/srv.exe", L"//host/share/"},
         {L"hlds.exe", L""},
         {L"", L""},
     };
