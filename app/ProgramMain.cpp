@@ -72,11 +72,17 @@ void PrepareApplication(kit::Application& app, TRunMode mode) {
         app.OnException = nullptr;
 }
 
+TRunMode PrepareApplicationForThisProcess(kit::Application& app) {
+    const TRunMode mode = RunModeOfThisProcess();
+    PrepareApplication(app, mode);
+    return mode;
+}
+
 int ProgramMain() {
     kit::InitControls();
     auto& app = kit::Application::Instance();
-    if (RunModeOfThisProcess() == TRunMode::Service) {
-        PrepareApplication(app, TRunMode::Service);
+    const TRunMode mode = PrepareApplicationForThisProcess(app);
+    if (mode == TRunMode::Service) {
         StvxService = TStvxService::CreateNew();
         if (!CreateFormsReported(app)) return 1;
         StvxService->MainWindow = frmStavrix->Handle();
@@ -89,7 +95,6 @@ int ProgramMain() {
         return 0;
     }
     if (HandOverToRunningInstance()) return 0;
-    PrepareApplication(app, TRunMode::Desktop);
     if (!CreateFormsReported(app)) return 1;
     frmStavrix->StartUp();
     app.Run();

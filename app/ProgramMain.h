@@ -19,6 +19,10 @@ TRunMode RunModeOfThisProcess();
 // session 0 would wait unseen; on the desktop it is a message box.
 void PrepareApplication(kit::Application& app, TRunMode mode);
 
+// Chooses this process's mode once and prepares the application for it; the rest of the
+// start follows the mode returned.
+TRunMode PrepareApplicationForThisProcess(kit::Application& app);
+
 // Runs the program to its end; the process's exit code.
 int ProgramMain();
 

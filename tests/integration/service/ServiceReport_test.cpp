@@ -15,6 +15,7 @@
 #include "win/ProgramPath.h"
 #include "service/ServiceReport.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/fixtures/scm/ScmSupport.h"
 #include "tests/support/core/TextCount.h"
 #include "tests/support/win/MessageBoxes.h"
 #include "tests/support/win/TempFolder.h"
@@ -107,6 +108,32 @@ TEST_F(Reports, AFailingStartStepIsSaidOnceInServiceModeAndInABoxOnTheDesktop) {
         EXPECT_NE(log.find(L"Start-up: loading the server list failed: the list view has gone"),
                   std::wstring::npos)
             << testing::PrintToString(log);
+    }
+}
+
+// The start's own choice of mode, made in this test program: with no service installed it
+// runs on the desktop; with the service installed under this process's account it takes
+// itself for the service the control manager started. Reports go where that mode says.
+TEST_F(Reports, TheModeChosenForThisProcessIsTheOneItsReportsFollow) {
+    const struct {
+        bool serviceAccount;
+        TRunMode mode;
+        size_t boxes;
+        int lines;
+    } cases[] = {{false, TRunMode::Desktop, 1, 0}, {true, TRunMode::Service, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serviceAccount ? "the service's account" : "no service");
+        const scm::Cleanup cleanup;
+        if (c.serviceAccount) {
+            ASSERT_TRUE(scm::Install(scm::TestServiceCommand(L"running"), scm::UserName().c_str()));
+        }
+        const TempFolder folder;
+        AppDir = folder.Dir();
+        const TLocalTime before = LocalTimeNow();
+        EXPECT_EQ(PrepareApplicationForThisProcess(app_), c.mode);
+        EXPECT_EQ(ChooseAFailingCommand().size(), c.boxes);
+        if (before.Month != LocalTimeNow().Month) GTEST_SKIP() << "the month changed meanwhile";
+        EXPECT_EQ(CountOf(ReadLog(folder.Dir(), before), L"the list view has gone"), c.lines);
     }
 }
 
