@@ -14,8 +14,9 @@ struct KeyText {
     const wchar_t* text;
 };
 
-// The table language files rely on, in its order.
-const KeyText kDocumented[] = {
+// Every key a language file may set, with the English text built in for it, in the
+// table's order.
+const KeyText kBuiltInMessages[] = {
     {L"frmAddServer.Caption", L"New Server"},
     {L"frmEditServer.Caption", L"Edit Server"},
     {L"Restarting", L"Restarting"},
@@ -68,15 +69,17 @@ std::string Show(const wchar_t* s) {
 
 TEST(MessageTable, KeysAndBuiltInTextsInTableOrder) {
     const auto& defs = MessageDefs();
-    ASSERT_EQ(std::size(kDocumented), defs.size());
+    ASSERT_EQ(std::size(kBuiltInMessages), defs.size());
     const TMessageTable fresh;
     for (size_t i = 0; i < defs.size(); ++i) {
-        EXPECT_EQ(std::wstring(defs[i].Key), kDocumented[i].key) << "row " << i + 1;
-        EXPECT_EQ(std::wstring(defs[i].BuiltIn), kDocumented[i].text) << Show(kDocumented[i].key);
-        EXPECT_EQ(Messages()[defs[i].Id], kDocumented[i].text) << Show(kDocumented[i].key);
-        const std::wstring* byKey = fresh.Find(kDocumented[i].key);
-        ASSERT_NE(byKey, nullptr) << Show(kDocumented[i].key);
-        EXPECT_EQ(*byKey, kDocumented[i].text);
+        EXPECT_EQ(std::wstring(defs[i].Key), kBuiltInMessages[i].key) << "row " << i + 1;
+        EXPECT_EQ(std::wstring(defs[i].BuiltIn), kBuiltInMessages[i].text)
+            << Show(kBuiltInMessages[i].key);
+        EXPECT_EQ(Messages()[defs[i].Id], kBuiltInMessages[i].text)
+            << Show(kBuiltInMessages[i].key);
+        const std::wstring* byKey = fresh.Find(kBuiltInMessages[i].key);
+        ASSERT_NE(byKey, nullptr) << Show(kBuiltInMessages[i].key);
+        EXPECT_EQ(*byKey, kBuiltInMessages[i].text);
     }
 }
 
