@@ -3,7 +3,6 @@
 #include "tests/integration/taskschedule/TaskScheduleFixture.h"
 
 #include <cstring>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -17,7 +16,9 @@
 #include "core/uTypes.h"
 #include "win/Handles.h"
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/win/EnabledLetters.h"
 #include "tests/support/win/MessageBoxes.h"
+#include "tests/support/win/WindowText.h"
 
 namespace stvx::test {
 namespace {
@@ -29,14 +30,6 @@ std::wstring ListFilePath() {
 std::vector<char> ListFileBytes() {
     std::ifstream in(std::filesystem::path(ListFilePath()), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Each window's letter, upper case while the window is enabled, lower case while disabled.
-std::wstring EnabledLetters(std::initializer_list<std::pair<wchar_t, HWND>> windows) {
-    std::wstring state;
-    for (auto [letter, hwnd] : windows)
-        state += IsWindowEnabled(hwnd) ? letter : static_cast<wchar_t>(towlower(letter));
-    return state;
 }
 
 class TaskScheduleCommandTest : public ::testing::Test {
@@ -207,15 +200,11 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
         return EnabledLetters(
             {{L'M', Form().Handle()}, {L'L', list.Handle()}, {L'E', ed.Handle()}});
     };
-    // Every box is answered, whoever owns it, so that a wrongly owned one fails the test
-    // instead of waiting for ever.
+    // Every box of this thread is answered, whoever owns it, so that a box given to the
+    // wrong window fails the test at once instead of waiting for ever.
+    const DWORD thread = GetCurrentThreadId();
     std::mutex lock;
     std::vector<SeenBox> boxes;
-    const auto answer = [&](HWND box) {
-        const std::lock_guard<std::mutex> hold(lock);
-        boxes.push_back(ReadMessageBox(box));
-        PressButton(box, IDOK);
-    };
     const auto answered = [&] {
         const std::lock_guard<std::mutex> hold(lock);
         return boxes.size();
@@ -233,8 +222,7 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
                       PostClick(failing);
                   }),
         [&] {
-            if (answered() == 0 || FindOwnedBox(ed.Handle()) || FindOwnedBox(Form().Handle()))
-                return false;
+            if (answered() == 0 || FindThreadBox(thread)) return false;
             failing->OnClick = saved;
             seen.push_back(enabled());
             EXPECT_TRUE(ed.Visible()) << "the editor is still open";
@@ -249,15 +237,21 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
     });
     app.OnException = nullptr; // the real box
     {
-        BoxAnswerer onEditor(ed.Handle(), answer);
-        BoxAnswerer onMain(Form().Handle(), answer);
+        BoxAnswerer every([thread] { return FindThreadBox(thread); },
+                          [&](HWND box) {
+                              const std::lock_guard<std::mutex> hold(lock);
+                              boxes.push_back(ReadMessageBox(box));
+                              PressButton(box, IDOK);
+                          });
         Form().menuTaskScheduleClick(Form().menuTaskSchedule);
     }
     app.OnException = [](const std::wstring&) {};
     failing->OnClick = saved;
     ASSERT_TRUE(script.Finished());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].owner, ed.Handle());
+    EXPECT_EQ(boxes[0].owner, ed.Handle())
+        << "the box belongs to the editor, the topmost modal form, not to a window of class "
+        << ClassOf(boxes[0].owner);
     EXPECT_EQ(boxes[0].text, L"the entry has gone");
     seen.push_back(enabled());
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"mlE", L"mLE", L"MLE"}));

@@ -43,6 +43,19 @@ HWND FindOwnedBox(HWND owner) {
     return search.found;
 }
 
+std::vector<HWND> ShownBoxes(DWORD thread) {
+    std::vector<HWND> boxes;
+    EnumThreadWindows(
+        thread,
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770")
+                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
 SeenBox ReadMessageBox(HWND box) {
     SeenBox seen;
     seen.owner = GetWindow(box, GW_OWNER);
@@ -62,8 +75,12 @@ void PressButton(HWND box, int id) {
 
 BoxAnswerer::BoxAnswerer(HWND owner, std::function<void(HWND box)> answer,
                          std::function<void()> then)
-    : thread_([this, owner, answer = std::move(answer), then = std::move(then)] {
-          Run(owner, answer, then);
+    : BoxAnswerer([owner] { return FindOwnedBox(owner); }, std::move(answer), std::move(then)) {}
+
+BoxAnswerer::BoxAnswerer(std::function<HWND()> find, std::function<void(HWND box)> answer,
+                         std::function<void()> then)
+    : thread_([this, find = std::move(find), answer = std::move(answer), then = std::move(then)] {
+          Run(find, answer, then);
       }) {}
 
 void BoxAnswerer::Stop() {
@@ -71,11 +88,11 @@ void BoxAnswerer::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void BoxAnswerer::Run(HWND owner, const std::function<void(HWND)>& answer,
+void BoxAnswerer::Run(const std::function<HWND()>& find, const std::function<void(HWND)>& answer,
                       const std::function<void()>& then) {
     auto lastSeen = std::chrono::steady_clock::now();
     while (!stop_) {
-        const HWND box = FindOwnedBox(owner);
+        const HWND box = find();
         if (!box) {
             if (std::chrono::steady_clock::now() - lastSeen > kGiveUp) {
                 if (then) then();

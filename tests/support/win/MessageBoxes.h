@@ -29,6 +29,13 @@ SeenBox ReadMessageBox(HWND box);
 void PressButton(HWND box, int id);
 // The shown "#32770" window that `owner` owns, or nullptr.
 HWND FindOwnedBox(HWND owner);
+// The shown "#32770" windows of thread `thread`, whoever owns them.
+std::vector<HWND> ShownBoxes(DWORD thread);
+// One of them, or nullptr.
+inline HWND FindThreadBox(DWORD thread) {
+    const std::vector<HWND> boxes = ShownBoxes(thread);
+    return boxes.empty() ? nullptr : boxes.front();
+}
 
 inline HICON InformationIcon() {
     return LoadIconW(nullptr, IDI_INFORMATION);
@@ -44,6 +51,11 @@ class BoxAnswerer {
     // box shows for a long while, `then` runs once all the same, so that a test that waits
     // in a modal loop for a box that never comes fails instead of hanging.
     BoxAnswerer(HWND owner, std::function<void(HWND box)> answer, std::function<void()> then = {});
+    // The same for each box that `find` names (nullptr while none shows), e.g. every box of
+    // a thread: a box given to the wrong owner is answered too, and the test can say so
+    // instead of waiting for it.
+    BoxAnswerer(std::function<HWND()> find, std::function<void(HWND box)> answer,
+                std::function<void()> then = {});
     ~BoxAnswerer() { Stop(); }
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
@@ -52,7 +64,7 @@ class BoxAnswerer {
     void Stop();
 
   private:
-    void Run(HWND owner, const std::function<void(HWND)>& answer,
+    void Run(const std::function<HWND()>& find, const std::function<void(HWND)>& answer,
              const std::function<void()>& then);
 
     std::atomic<bool> stop_{false};
