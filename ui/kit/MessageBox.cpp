@@ -1,39 +1,54 @@
 #include "ui/kit/MessageBox.h"
 
-#include <utility>
-#include <vector>
+#include <commctrl.h>
 
 #include "ui/kit/Application.h"
 #include "ui/kit/Form.h"
+#include "ui/kit/Subclass.h"
 
 namespace kit {
 namespace {
 
-// Whether each top-level window of this thread is enabled now.
-std::vector<std::pair<HWND, bool>> EnabledStates() {
-    std::vector<std::pair<HWND, bool>> states;
+// How many dialog boxes that `owner` owns show now: message boxes and the like, all of
+// class "#32770".
+int ShownBoxesOf(HWND owner) {
+    struct Count {
+        HWND owner;
+        int shown;
+    } count{owner, 0};
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND hwnd, LPARAM lp) -> BOOL {
-            reinterpret_cast<std::vector<std::pair<HWND, bool>>*>(lp)->emplace_back(
-                hwnd, IsWindowEnabled(hwnd) != FALSE);
+            auto& c = *reinterpret_cast<Count*>(lp);
+            wchar_t name[8] = {};
+            if (GetWindow(hwnd, GW_OWNER) == c.owner && IsWindowVisible(hwnd) &&
+                GetClassNameW(hwnd, name, 8) && lstrcmpW(name, L"#32770") == 0)
+                ++c.shown;
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&states));
-    return states;
+        reinterpret_cast<LPARAM>(&count));
+    return count.shown;
+}
+
+// A box enables its owner as it ends, still showing, even while another box of that owner
+// waits (one a timer raised meanwhile and the user answers later): then the owner goes
+// back to disabled at once, and only the last box gives it back to the user.
+LRESULT KeepOwnerLocked(HWND owner, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ENABLE && wp && ShownBoxesOf(owner) > 1) {
+        EnableWindow(owner, FALSE);
+        return 0;
+    }
+    return DefSubclassProc(owner, msg, wp, lp);
 }
 
 } // namespace
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
     if (Form* modal = Application::Instance().TopModalForm()) owner = modal->Handle();
-    const auto before = EnabledStates();
-    const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
-    // A window destroyed meanwhile is skipped.
-    for (const auto& [hwnd, enabled] : before)
-        if (IsWindow(hwnd) && (IsWindowEnabled(hwnd) != FALSE) != enabled)
-            EnableWindow(hwnd, enabled ? TRUE : FALSE);
-    return answer;
+    WindowSubclass guard;
+    if (owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId())
+        guard = WindowSubclass(owner, &KeepOwnerLocked);
+    return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
 }
 
 } // namespace kit

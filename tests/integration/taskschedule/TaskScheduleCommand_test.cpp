@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "tests/support/win/EnabledLetters.h"
 #include "tests/support/win/MessageBoxes.h"
 #include "tests/support/win/WindowText.h"
+#include "ui/kit/MessageBox.h"
 
 namespace stvx::test {
 namespace {
@@ -31,6 +33,37 @@ std::vector<char> ListFileBytes() {
     std::ifstream in(std::filesystem::path(ListFilePath()), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Raises boxes from a thread timer, as a timer of the program reports an error: the first
+// at the next tick, each further one from the loop of the box before, once that box shows.
+class TimerBoxes {
+  public:
+    explicit TimerBoxes(std::vector<std::wstring> captions) : captions_(std::move(captions)) {
+        current = this;
+        timer_ = SetTimer(nullptr, 0, 20, &TimerBoxes::Tick);
+    }
+    ~TimerBoxes() {
+        KillTimer(nullptr, timer_);
+        current = nullptr;
+    }
+    TimerBoxes(const TimerBoxes&) = delete;
+    TimerBoxes& operator=(const TimerBoxes&) = delete;
+
+  private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TimerBoxes* self = current;
+        if (!self || self->raised_ == self->captions_.size() ||
+            ShownBoxes(GetCurrentThreadId()).size() < self->raised_)
+            return;
+        const std::wstring& caption = self->captions_[self->raised_++];
+        kit::ShowMessageBox(Form().Handle(), caption, caption, MB_OK);
+    }
+
+    static inline TimerBoxes* current = nullptr;
+    std::vector<std::wstring> captions_;
+    size_t raised_ = 0;
+    UINT_PTR timer_ = 0;
+};
 
 class TaskScheduleCommandTest : public ::testing::Test {
   protected:
@@ -255,6 +288,68 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
     EXPECT_EQ(boxes[0].text, L"the entry has gone");
     seen.push_back(enabled());
     EXPECT_EQ(seen, (std::vector<std::wstring>{L"mlE", L"mLE", L"MLE"}));
+}
+
+// A box raised while another one waits (a timer's, say) belongs to the editor too.
+// Whichever of the two the user answers first, the editor stays locked while the other
+// one waits; once both are answered the editor works again and the windows behind it are
+// still locked by it.
+TEST_F(TaskScheduleCommandTest, TwoBoxesLeaveTheLockAsTheyFoundItInEitherOrder) {
+    auto& list = List();
+    auto& ed = Editor();
+    const DWORD thread = GetCurrentThreadId();
+    // M(ain form), L(ist), E(ditor).
+    const auto enabled = [&] {
+        return EnabledLetters(
+            {{L'M', Form().Handle()}, {L'L', list.Handle()}, {L'E', ed.Handle()}});
+    };
+    const auto shown = [&](const std::wstring& caption) -> HWND {
+        for (HWND box : ShownBoxes(thread))
+            if (CaptionOf(box) == caption) return box;
+        return nullptr;
+    };
+    for (const wchar_t* answeredFirst : {L"first box", L"second box"}) {
+        SCOPED_TRACE(answeredFirst);
+        std::unique_ptr<TimerBoxes> raise;
+        std::vector<std::wstring> seen;
+        std::vector<HWND> owners;
+        ModalScript script({
+            WhenShown(list, [&] { PostClick(list.btnEditTaskSchedule); }),
+            WhenShown(ed,
+                      [&] {
+                          raise = std::make_unique<TimerBoxes>(
+                              std::vector<std::wstring>{L"first box", L"second box"});
+                      }),
+            [&] {
+                if (ShownBoxes(thread).size() < 2) return false;
+                for (HWND box : ShownBoxes(thread))
+                    owners.push_back(GetWindow(box, GW_OWNER));
+                seen.push_back(enabled());
+                PressButton(shown(answeredFirst), IDOK);
+                return true;
+            },
+            [&] {
+                if (ShownBoxes(thread).size() != 1) return false;
+                seen.push_back(enabled());
+                PressButton(ShownBoxes(thread).front(), IDOK);
+                return true;
+            },
+            [&] {
+                if (!ShownBoxes(thread).empty()) return false;
+                seen.push_back(enabled());
+                PostClick(ed.btnCancel);
+                return true;
+            },
+            WhenHidden(ed, [&] { PostClick(list.btnCancel); }),
+        });
+        Form().menuTaskScheduleClick(Form().menuTaskSchedule);
+        raise.reset();
+        ASSERT_TRUE(script.Finished());
+        seen.push_back(enabled());
+        EXPECT_EQ(owners, (std::vector<HWND>{ed.Handle(), ed.Handle()}));
+        // Both boxes up, one of them up, none up, the dialogs closed.
+        EXPECT_EQ(seen, (std::vector<std::wstring>{L"mle", L"mle", L"mlE", L"MLE"}));
+    }
 }
 
 TEST_F(TaskScheduleCommandTest, NothingHappensWithoutASelectedServer) {
