@@ -64,8 +64,8 @@ class Application {
 
     void DestroyForms();
 
-    // The modal form that runs the innermost loop now, or nullptr. Form::ShowModal enters
-    // and leaves.
+    // The innermost modal form, from its showing until its loop ends, or nullptr.
+    // Form::ShowModal enters and leaves.
     Form* TopModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
     void EnterModal(Form* form) { modalForms_.push_back(form); }
     void LeaveModal() { modalForms_.pop_back(); }

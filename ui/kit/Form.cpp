@@ -11,6 +11,18 @@
 #include "ui/kit/Timer.h"
 
 namespace kit {
+namespace {
+
+// The form on top of the application's modal forms while this lives.
+class ModalEntry {
+  public:
+    explicit ModalEntry(Form* form) { Application::Instance().EnterModal(form); }
+    ~ModalEntry() { Application::Instance().LeaveModal(); }
+    ModalEntry(const ModalEntry&) = delete;
+    ModalEntry& operator=(const ModalEntry&) = delete;
+};
+
+} // namespace
 
 Form::Form(std::wstring className) : className_(std::move(className)) {}
 
@@ -125,11 +137,16 @@ int Form::ShowModal() {
     ModalLock lock(Handle(), mainWindow);
     modal_ = true;
     modalResult_ = mrNone;
-    CenterOnScreen();
-    Show();
-    // The first tab stop takes the keyboard, as in a dialog box.
-    if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) ::SetFocus(first);
-    RunModalLoop();
+    {
+        // The boxes shown from now on belong to this form (ui/kit/MessageBox.h), those of
+        // its show handler too.
+        const ModalEntry entered(this);
+        CenterOnScreen();
+        Show();
+        // The first tab stop takes the keyboard, as in a dialog box.
+        if (HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE)) ::SetFocus(first);
+        RunModalLoop();
+    }
     modal_ = false;
     // Enabled before this form hides, so that the activation can go back to them.
     const bool mainLocked = lock.Locked(mainWindow);
@@ -143,11 +160,6 @@ int Form::ShowModal() {
 
 void Form::RunModalLoop() {
     auto& app = Application::Instance();
-    // The boxes shown meanwhile belong to this form (ui/kit/MessageBox.h).
-    struct Entered {
-        explicit Entered(Form* form) { Application::Instance().EnterModal(form); }
-        ~Entered() { Application::Instance().LeaveModal(); }
-    } entered(this);
     while (modalResult_ == mrNone && !app.Terminated()) {
         if (!app.HandleOneMessage()) break;
     }
