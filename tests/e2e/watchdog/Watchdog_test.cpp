@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ServerRows.h"
+#include "tests/e2e/support/Input.h"
 #include "tests/e2e/support/ProgramTest.h"
 #include "tests/e2e/support/ProgramWindows.h"
 #include "tests/e2e/support/RemoteListView.h"
@@ -76,50 +77,101 @@ TEST_F(Watchdog, StartsServersAndRestartsTheFailingOnes) {
 }
 
 // A game update lands while its server runs: the running executable is renamed aside and
-// a new one takes its place. The server, listed by another spelling of its path (forward
-// slashes), still runs from that path: it is neither restarted nor started a second time.
+// a new one takes its place. Echo is listed by another spelling of its path (forward
+// slashes), Foxtrot as its process reports it; both still run from those paths.
 class ReplacedExecutable : public ProgramTest {
   protected:
+    struct Server {
+        std::wstring name, folder, exe;
+        uint16_t port;
+    };
+
     void SetUp() override {
-        port_ = fakesrv::FreeUdpPort();
-        folderOfServer_ = folder_.Path() + L"Echo\\";
-        CreateDirectoryW(folderOfServer_.c_str(), nullptr);
-        exe_ = fakesrv::CopyFakeServer(folderOfServer_, L"hlds.exe");
-        std::wstring listed = exe_;
-        for (wchar_t& c : listed)
-            if (c == L'\\') c = L'/';
-        ASSERT_TRUE(WriteServerList(
-            folder_.Path(),
-            {{L"Echo", listed,
-              L"+ip 127.0.0.1 -port " + std::to_wstring(port_) + L" -fakeproto source"}}));
+        std::vector<ListedServer> listed;
+        for (const wchar_t* name : {L"Echo", L"Foxtrot"}) {
+            Server s{name, folder_.Path() + name + L"\\", L"", fakesrv::FreeUdpPort()};
+            CreateDirectoryW(s.folder.c_str(), nullptr);
+            s.exe = fakesrv::CopyFakeServer(s.folder, L"hlds.exe");
+            std::wstring path = s.exe;
+            if (s.name == L"Echo")
+                for (wchar_t& c : path)
+                    if (c == L'\\') c = L'/';
+            listed.push_back(
+                {s.name, path,
+                 L"+ip 127.0.0.1 -port " + std::to_wstring(s.port) + L" -fakeproto source"});
+            serverPorts_.push_back(s.port);
+            servers_.push_back(s);
+        }
+        ASSERT_TRUE(WriteServerList(folder_.Path(), listed));
         WriteSettings(folder_.Path(), {{L"CheckInterval", L"2"},
                                        {L"ProcessCheckTimes", L"1"},
                                        {L"NetworkCheckTimes", L"2"},
                                        {L"EnableBoost", L"0"}});
-        serverPorts_.push_back(port_);
         StartProgram();
+        // Seen running by a pass, which has read the identity of Echo's file.
+        const HWND main = WaitForWindow(program_->Id(), kMainClass, kMainCaption);
+        ASSERT_NE(main, nullptr);
+        list_ = FindDescendant(main, WC_LISTVIEWW);
+        for (int row : {0, 1})
+            ASSERT_TRUE(WaitFor([&] { return Status(row) == L"Normal"; }, 30000)) << row;
     }
 
-    uint16_t port_ = 0;
-    std::wstring folderOfServer_, exe_;
+    std::wstring Status(int row) const { return ListViewCell(list_, row, colProcessStatus); }
+
+    // Echo's popup menu, and its first item, Pause or Unpause, whichever is offered.
+    void TogglePause() {
+        RightClick(ListViewRowPoint(list_, 0));
+        ASSERT_NE(WaitForWindow(program_->Id(), L"#32768", nullptr), nullptr);
+        PressKey('P');
+    }
+
+    // The update: the running file renamed aside, a new copy in its place.
+    static void Update(const Server& s) {
+        ASSERT_TRUE(MoveFileW(s.exe.c_str(), (s.folder + L"hlds-old.exe").c_str()));
+        ASSERT_EQ(fakesrv::CopyFakeServer(s.folder, L"hlds.exe"), s.exe);
+    }
+    static void RollBack(const Server& s) {
+        ASSERT_TRUE(DeleteFileW(s.exe.c_str()));
+        ASSERT_TRUE(MoveFileW((s.folder + L"hlds-old.exe").c_str(), s.exe.c_str()));
+    }
+
+    // Every start of the server: the first is logged as a start, a second one as a restart.
+    int Starts(const Server& s, const std::wstring& log) const {
+        return CountOf(log, s.name + L": Starting server") + CountOf(log, s.name + L": Restarting");
+    }
+
+    std::vector<Server> servers_;
+    HWND list_ = nullptr;
 };
 
 TEST_F(ReplacedExecutable, TheRunningServerIsNotStartedAgain) {
-    ASSERT_TRUE(LogHas(L"Echo: Starting server", 30000));
-    // Seen running by a pass, which has read the identity of the old file.
-    const HWND main = WaitForWindow(program_->Id(), kMainClass, kMainCaption);
-    ASSERT_NE(main, nullptr);
-    const HWND list = FindDescendant(main, WC_LISTVIEWW);
-    ASSERT_TRUE(
-        WaitFor([&] { return ListViewCell(list, 0, colProcessStatus) == L"Normal"; }, 30000));
-    ASSERT_TRUE(MoveFileW(exe_.c_str(), (folderOfServer_ + L"hlds-old.exe").c_str()));
-    ASSERT_EQ(fakesrv::CopyFakeServer(folderOfServer_, L"hlds.exe"), exe_);
-
+    const Server& echo = servers_[0];
+    Update(echo);
     EXPECT_FALSE(LogHas(L"Echo: Restarting", 9000)) << "three passes and more";
     const std::wstring log = ReadMonthLog(folder_.Path());
-    // A second start of a server seen running is logged as a restart.
-    EXPECT_EQ(CountOf(log, L"Echo: Starting server") + CountOf(log, L"Echo: Restarting"), 1)
-        << std::string(log.begin(), log.end());
+    EXPECT_EQ(Starts(echo, log), 1) << std::string(log.begin(), log.end());
+}
+
+// Echo is paused over an update that is rolled back, while Foxtrot, updated too, stops:
+// its lookup reads the running processes' files again, Echo's new file among them. Once
+// resumed, Echo is still found running from its old file.
+TEST_F(ReplacedExecutable, AServerResumedAfterARollbackIsNotStartedAgain) {
+    const Server &echo = servers_[0], &foxtrot = servers_[1];
+    TogglePause();
+    ASSERT_TRUE(WaitFor([&] { return Status(0) == L"Paused Monitor"; }, 10000));
+    Update(echo);
+    Update(foxtrot);
+    fakesrv::FakeClient client;
+    client.Command(foxtrot.port, "exit", 1000);
+    ASSERT_TRUE(LogHas(L"Foxtrot: Restarting", 30000));
+    RollBack(echo);
+    TogglePause();
+    ASSERT_TRUE(WaitFor([&] { return Status(0) != L"Paused Monitor"; }, 10000));
+
+    EXPECT_FALSE(LogHas(L"Echo: Restarting", 9000)) << "three passes and more";
+    EXPECT_EQ(Status(0), L"Normal");
+    const std::wstring log = ReadMonthLog(folder_.Path());
+    EXPECT_EQ(Starts(echo, log), 1) << std::string(log.begin(), log.end());
 }
 
 } // namespace
