@@ -53,8 +53,7 @@ class TModulePathCache {
 
     // Begins a new answer. The path of each process of answer, in its order (empty where
     // it cannot be read): kept from the previous answer for the same process, otherwise
-    // read now. Afterwards only the processes of answer are kept. A snapshot that cannot
-    // tell its processes apart (no creation times) passes an empty answer.
+    // read now. Afterwards only the processes of answer are kept.
     std::vector<std::optional<std::wstring>> PathsOf(const std::vector<TProcessRecord>& answer);
 
     // The identity of the file path of a process of the newest answer (same id and
