@@ -4,6 +4,15 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+# Checked before the long install and build: a value that is not a number would otherwise
+# skip the fuzzing silently.
+FUZZ_SECONDS="${FUZZ_SECONDS:-45}"
+if ! [[ "$FUZZ_SECONDS" =~ ^(0|[1-9][0-9]*)$ ]]; then
+    echo "FUZZ_SECONDS must be a whole number of seconds per target (0 skips the fuzzing)," \
+        "not '$FUZZ_SECONDS'" >&2
+    exit 2
+fi
+
 install_missing
 bash "$ROOT/scripts/check-format.sh"
 say "checking the includes against the order of the folders"
@@ -14,8 +23,8 @@ build
 # entries) is fuzzed natively (libFuzzer with ASan and UBSan), FUZZ_SECONDS (default 45)
 # per target, three targets at a time; any finding fails the run.
 fuzz_status=0
-if [ "${FUZZ_SECONDS:-45}" -gt 0 ]; then
-    FUZZ_DIR="$BUILD_DIR/fuzz" bash "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}" --parallel 3 ||
+if [ "$FUZZ_SECONDS" -gt 0 ]; then
+    FUZZ_DIR="$BUILD_DIR/fuzz" bash "$ROOT/scripts/fuzz.sh" "$FUZZ_SECONDS" --parallel 3 ||
         fuzz_status=$?
 fi
 trap stop_all EXIT
@@ -25,8 +34,9 @@ start_wine
 say "running the tests"
 rm -f "$BUILD_DIR/retried.log"
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 300 "$@" ||
-    status=$?
+# A selection (-R ...) that matches no test fails rather than passing having run nothing.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j"${TEST_JOBS:-$(nproc)}" \
+    --timeout 300 "$@" || status=$?
 # The emulator retries only a program that Wine ended at once without output; say which.
 if [ -s "$BUILD_DIR/retried.log" ]; then
     say "retried after a silent Wine start-up failure:"
