@@ -3,6 +3,7 @@
 // only outcomes; and a message of the table, whatever text a language gave it, formats
 // with the arguments its users pass without any error, through the built-in text when
 // the language's does not fit.
+// max_len: 1024, a language text and its arguments.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>

@@ -3,6 +3,7 @@
 // address taken from their parameter line and their run-time fields reset; saved and
 // loaded again they are the same records; and a read that stops early keeps the records
 // before it.
+// max_len: 8000, four list records and a torn fifth.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

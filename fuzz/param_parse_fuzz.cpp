@@ -3,6 +3,7 @@
 // keys match in any case, the dialog's cleaning leaves a line a server can be started
 // with and never runs the words of two lines together, the dialog lets only a port of
 // 1..65535 through, and its checks find a server that the same line already entered.
+// max_len: 1200, a memo a little beyond the 511 characters a line keeps.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 // libFuzzer target: any datagram from one known server, read by the answer parser and by
 // the receive logic. Nothing may crash, read outside the datagram, or touch the server
 // that did not send it.
+// max_len: 65507, the most a UDP datagram over IPv4 carries.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

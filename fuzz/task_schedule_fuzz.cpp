@@ -3,6 +3,7 @@
 // range and leave the rest; one executor tick on a fake machine changes nothing of an
 // entry but its enabled flag and its latch, never leaves two processes on one
 // executable, and a second tick in the same minute does nothing at all.
+// max_len: 400, four servers' task entries.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

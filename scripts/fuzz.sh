@@ -4,30 +4,50 @@
 # out of memory) fails the run after the end of its log is shown; the input is kept under
 # <work folder>/findings/.
 #   scripts/fuzz.sh [SECONDS] [--parallel N] [libFuzzer flags...]
-#     SECONDS     per target (default 600)
-#     --parallel  how many targets fuzz at once (default 1)
+#     SECONDS     per target, a positive whole number (default 600)
+#     --parallel  how many targets fuzz at once, a positive whole number (default 1)
 #     flags       passed on, e.g. -jobs=3 -workers=3 to fuzz each target in three processes
-# The work folder (FUZZ_DIR, default build-fuzz) keeps each target's grown corpus, started
-# from fuzz/corpus/<target>/, for the next run.
+# The targets are those fuzz/build.sh builds, every fuzz/<name>_fuzz.cpp. Each states the
+# longest input worth trying in a line of its own, "// max_len: <bytes>, <why>"; a target
+# without one is an error, not a default. The work folder (FUZZ_DIR, default build-fuzz)
+# keeps each target's grown corpus, started from fuzz/corpus/<target>/, for the next run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"
+
+fail() {
+    echo "fuzz.sh: $*" >&2
+    exit 2
+}
 
 SECONDS_EACH=600
 PARALLEL=1
 EXTRA=()
 while [ $# -gt 0 ]; do
     case "$1" in
-    --parallel) PARALLEL="$2"; shift 2 ;;
+    --parallel) PARALLEL="${2-}"; shift $(($# > 1 ? 2 : 1)) ;;
     --parallel=*) PARALLEL="${1#*=}"; shift ;;
     -*) EXTRA+=("$1"); shift ;;
     *) SECONDS_EACH="$1"; shift ;;
     esac
 done
+# libFuzzer reads a total time of 0 as no limit at all, and 0 targets at a time would wait
+# for ever.
+positive() { [[ "$2" =~ ^[1-9][0-9]*$ ]] || fail "$1 must be a positive whole number, not '$2'"; }
+positive SECONDS "$SECONDS_EACH"
+positive --parallel "$PARALLEL"
 
-# target, longest input: a datagram; a language text; a memo a little beyond the 511
-# characters a line keeps; four list records and a torn fifth; four servers' entries.
-TARGETS=(query_answer:65507 format:1024 param_parse:1200 list_file:8000 task_schedule:400)
+# name:max_len of every target.
+TARGETS=()
+shopt -s nullglob
+for f in "$ROOT"/fuzz/*_fuzz.cpp; do
+    name="$(basename "$f" _fuzz.cpp)"
+    max_len="$(sed -n 's|^// max_len: \([0-9][0-9]*\).*|\1|p' "$f" | head -n 1)"
+    [ -n "$max_len" ] ||
+        fail "${f#"$ROOT"/} states no longest input: add a line \"// max_len: <bytes>, <why>\""
+    TARGETS+=("$name:$max_len")
+done
+[ ${#TARGETS[@]} -gt 0 ] || fail "no fuzz/*_fuzz.cpp found"
 
 # A job count multiplies the time a target takes; the outer bound allows for it.
 jobs=1
@@ -43,7 +63,8 @@ run_target() {
     local logs="$DIR/logs/$name" corpus="$DIR/corpus/$name" dict=()
     rm -rf "$logs"
     mkdir -p "$logs" "$corpus" "$DIR/findings"
-    cp -rn "$ROOT/fuzz/corpus/$name/." "$corpus/"
+    # A target without seeds yet starts from libFuzzer's own empty input.
+    [ ! -d "$ROOT/fuzz/corpus/$name" ] || cp -rn "$ROOT/fuzz/corpus/$name/." "$corpus/"
     [ -f "$ROOT/fuzz/$name.dict" ] && dict=(-dict="$ROOT/fuzz/$name.dict")
     # With -jobs, libFuzzer writes each job's log as fuzz-<n>.log into the current folder.
     (cd "$logs" && timeout --kill-after=10 "$limit" "$DIR/${name}_fuzz" \
