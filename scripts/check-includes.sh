@@ -5,7 +5,9 @@
 # (process and net) do not include each other, and every include names its folder
 # ("core/uTypes.h"). fuzz/ builds natively without <windows.h>, so it and the platform-free
 # fakes it shares with the tests reach core/ alone. The rest of tests/ and bench/ may
-# include whatever they test.
+# include whatever they test. An include in angle brackets that names one of the
+# repository's own folders (<app/ProgramMain.h>) is checked like a quoted one, since the
+# build finds it all the same; the others (<windows.h>, <vector>, <gtest/gtest.h>) are not.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
@@ -25,6 +27,9 @@ awk -v ranks="$RANKS" -v only="$ONLY_CORE" '
         }
         n = split(only, names, " ")
         for (i = 1; i <= n; i++) onlyCore[names[i]] = 1
+        # The top folders of the repository, from the files read.
+        for (i = 1; i < ARGC; i++)
+            if (split(ARGV[i], part, "/") > 1) project[part[1]] = 1
     }
     # The deepest folder of the path that the tables name (ui/kit, tests/support/core),
     # else its first folder; "" when the path names no folder.
@@ -44,9 +49,12 @@ awk -v ranks="$RANKS" -v only="$ONLY_CORE" '
     }
     FNR == 1 { from = folder(FILENAME) }
     !(from in rank || from in onlyCore) { nextfile }
-    /^[ \t]*#[ \t]*include[ \t]*"/ {
-        match($0, /"[^"]*"/)
-        if (!allowed(from, folder(substr($0, RSTART + 1, RLENGTH - 2)))) {
+    /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+        match($0, /<[^>]*>|"[^"]*"/)
+        name = substr($0, RSTART + 1, RLENGTH - 2)
+        if (substr($0, RSTART, 1) == "<" && !(substr(name, 1, index(name, "/") - 1) in project))
+            next
+        if (!allowed(from, folder(name))) {
             printf "%s:%d: %s\n", FILENAME, FNR, $0
             bad = 1
         }
