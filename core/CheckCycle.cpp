@@ -1,6 +1,8 @@
 #include "core/CheckCycle.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/CheckCycleQueries.h"
 #include "core/CycleState.h"
@@ -42,12 +44,26 @@ class TCheckPass {
         ChallengesAnswered.clear();
         shell_.SendSelfTest();
         LookForDialog();
+        LookUpServers();
         const int count = list_.Count();
         for (int row = 0; row < count; ++row)
             RunDroppingErrors([&] { CheckServer(row, *list_.Get(row)); });
     }
 
   private:
+    // Every lookup comes first, so that the misses to be looked up again with the
+    // processes' files read anew share one reading, made after every server's file was read.
+    void LookUpServers() {
+        const int count = list_.Count();
+        lookups_.assign(count, std::nullopt);
+        for (int row = 0; row < count; ++row) {
+            const TServerRecord& server = *list_.Get(row);
+            if (!server.Paused)
+                RunDroppingErrors(
+                    [&] { lookups_[row] = processes_.IndexOfPath(ExecutableOf(server)); });
+        }
+    }
+
     void LookForDialog() {
         dialog_ = machine_.FindFatalErrorDialog();
         dialogPath_ = dialog_ != 0 ? machine_.WindowProcessPath(dialog_) : std::wstring();
@@ -68,11 +84,14 @@ class TCheckPass {
             TakesDialog(server); // a paused server's dialog stays open
             return;
         }
-        const int index = processes_.IndexOfPath(ExecutableOf(server));
+        // A failed lookup leaves the server to the next pass.
+        if (!lookups_[row]) return;
+        int index = *lookups_[row];
         if (TakesDialog(server) && HasStartBudget()) {
             RestartFatal(row, server, index);
             return;
         }
+        if (index < 0) index = LookUpMissAgain(server);
         if (index < 0)
             ProcessMissing(row, server);
         else
@@ -103,6 +122,17 @@ class TCheckPass {
                                    MsgText(Msg::Reason), MsgText(Msg::FatalError), text));
         // The dialog's own path: the file that really crashed, whatever name the list uses.
         StartServer(machine_, shell_, server, dialogPath_);
+    }
+
+    // The snapshot's lookup may miss a running server on what it kept of the processes'
+    // files from earlier passes. A miss that changes anything (a server no longer counted
+    // running, or started) is looked up again over the files read anew; one counted
+    // missing already stays so until it is due to start, at no cost.
+    int LookUpMissAgain(const TServerRecord& server) {
+        const bool firstMiss = server.LostCount == 0;
+        const bool startDue = HasStartBudget() && server.LostCount >= ProcessCheckTimes;
+        if (!firstMiss && !startDue) return -1;
+        return processes_.IndexOfPathAfresh(ExecutableOf(server));
     }
 
     void ProcessMissing(int row, TServerRecord& server) {
@@ -150,6 +180,7 @@ class TCheckPass {
     ICycleShell& shell_;
     IProcessSnapshot& processes_;
     IConsoleSnapshot& consoles_;
+    std::vector<std::optional<int>> lookups_; // by row; nothing: paused, or the lookup failed
     TWindowId dialog_ = 0;
     std::wstring dialogPath_;
     bool handled_ = true;

@@ -35,6 +35,11 @@ class IProcessSnapshot {
     virtual ~IProcessSnapshot() = default;
     // Snapshot index of a process that runs the file Path, or -1.
     virtual int IndexOfPath(const std::wstring& path) const = 0;
+    // As IndexOfPath, with the processes' files read again after this snapshot read the
+    // file Path: what a snapshot keeps of them from earlier ones can hide a running
+    // process (a file changed and changed back between two reads). Costs a read of every
+    // process's file, shared by the calls that follow the snapshot's last lookup.
+    virtual int IndexOfPathAfresh(const std::wstring& path) const = 0;
     virtual uint32_t ProcessId(int index) const = 0;
     // Ends that process and waits briefly for it to go. True when it is gone (a process
     // that had already gone included); false when it could not be ended.

@@ -48,6 +48,9 @@ class TProcessSnapshotWin : public IProcessSnapshot {
     explicit TProcessSnapshotWin(TModulePathCache& paths)
         : FList(pmAuto, NtQuerySystemInformationProc(), &paths) {}
     int IndexOfPath(const std::wstring& path) const override { return FList.IndexOfPath(path); }
+    int IndexOfPathAfresh(const std::wstring& path) const override {
+        return FList.IndexOfPathAfresh(path);
+    }
     uint32_t ProcessId(int index) const override { return FList.GetItem(index).ProcessID; }
     bool Terminate(int index) override {
         return TerminateAndWait(FList.GetItem(index).ProcessID, kKillWait);

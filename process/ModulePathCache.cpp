@@ -11,13 +11,7 @@ TModulePathCache::TModulePathCache(TReader reader, TIdentityReader identity)
 std::vector<std::optional<std::wstring>>
 TModulePathCache::PathsOf(const std::vector<TProcessRecord>& answer) {
     const std::lock_guard<std::mutex> hold(lock_);
-    ++answers_;
-    // A record not read in the previous answer vouches for nothing any more.
-    std::erase_if(sought_, [&](const auto& seen) { return seen.second.Answer + 1 < answers_; });
-    if (dropDue_) {
-        ++reads_;
-        DropKeptIdentities();
-    }
+    BeginAnswer();
     std::vector<std::optional<std::wstring>> paths;
     paths.reserve(answer.size());
     // Built anew from this answer alone: whatever is not in it is dropped with the old map.
@@ -43,9 +37,25 @@ TModulePathCache::PathsOf(const std::vector<TProcessRecord>& answer) {
     return paths;
 }
 
-std::optional<TFileIdentity> TModulePathCache::IdentityOf(const TProcessRecord& process,
-                                                          const std::wstring& path) {
+void TModulePathCache::BeginAnswerWithoutPaths() {
     const std::lock_guard<std::mutex> hold(lock_);
+    BeginAnswer();
+}
+
+void TModulePathCache::BeginAnswer() {
+    ++answers_;
+    // A record not read in the previous snapshot vouches for nothing any more.
+    std::erase_if(sought_, [&](const auto& seen) { return seen.second.Answer + 1 < answers_; });
+    if (dropDue_) {
+        ++reads_;
+        DropKeptIdentities();
+    }
+}
+
+std::optional<TFileIdentity> TModulePathCache::IdentityOf(const TProcessRecord& process,
+                                                          const std::wstring& path, bool* readNow) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (readNow) *readNow = true;
     const auto known = known_.find(process.ProcessID);
     if (known == known_.end() || known->second.CreateTime != process.CreateTime)
         return identityReader_(path);
@@ -55,8 +65,23 @@ std::optional<TFileIdentity> TModulePathCache::IdentityOf(const TProcessRecord& 
     if (!known->second.IdentityRead) {
         known->second.Identity = identityReader_(path);
         known->second.IdentityRead = true;
+    } else if (readNow) {
+        *readNow = false;
     }
     return known->second.Identity;
+}
+
+std::optional<TFileIdentity> TModulePathCache::IdentityAfresh(const TProcessRecord& process,
+                                                              const std::wstring& path) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    std::optional<TFileIdentity> identity = identityReader_(path);
+    // Read after the last drop like every kept identity, so it may replace the kept one.
+    const auto known = known_.find(process.ProcessID);
+    if (known != known_.end() && known->second.CreateTime == process.CreateTime) {
+        known->second.Identity = identity;
+        known->second.IdentityRead = true;
+    }
+    return identity;
 }
 
 TModulePathCache::TSoughtFile TModulePathCache::ReadSought(const std::wstring& upperPath,
@@ -73,6 +98,8 @@ TModulePathCache::TSoughtFile TModulePathCache::ReadSought(const std::wstring& u
     if (!file.Identity || seen->second.Since <= lastDrop_) return file;
     if (droppedInAnswer_ == answers_) {
         // The kept identities were read in this answer, perhaps before the file changed.
+        // Waiting for the file's next lookup would leave them to the lookups before it,
+        // and the processes they skip to be read in a pass after that.
         dropDue_ = true;
         return file;
     }

@@ -31,12 +31,20 @@ namespace stvx {
 //
 // Why a kept identity can be trusted: the identities kept for the processes were all read
 // after the last drop. A sought file's record counts only while the file was read in every
-// answer since its record began and looked the same each time, and only when the record
+// snapshot since its record began and looked the same each time, and only when the record
 // began no later than that drop: then the file was as it is now whenever a kept identity
-// was read. A sought file that is new, changed or not read in the previous answer begins
-// a new record and so drops the kept identities. Drops are limited to one per answer, so
-// that a pass in which many servers stopped at once reads the processes' files once; a
-// drop asked for after the answer's own drop is done when the next answer begins.
+// was read. A sought file that is new, changed or not read in the previous snapshot begins
+// a new record and so drops the kept identities. Every snapshot counts, whichever
+// enumeration served it. Drops are limited to one per answer, so that a pass in which many
+// servers stopped at once reads the processes' files once; a drop asked for after the
+// answer's own drop is done when the next snapshot begins, so that the processes' files
+// are all read again within that one pass.
+//
+// What no rule over the sought files can see: a file changed and changed back between two
+// reads of it, with a process's file read in between (an update rolled back within one
+// check interval), or a file shared by hard links of which only one is replaced. A kept
+// identity may then hide a running process; a caller that acts on a miss reads the
+// processes' files again first (IdentityAfresh).
 class TModulePathCache {
   public:
     // How a path is read: ReadModulePath's shape (raw path, "\??\" kept).
@@ -56,12 +64,24 @@ class TModulePathCache {
     // read now. Afterwards only the processes of answer are kept.
     std::vector<std::optional<std::wstring>> PathsOf(const std::vector<TProcessRecord>& answer);
 
+    // A snapshot served by the older enumeration, which gives no creation times: it begins
+    // an answer for the sought files' records and keeps the processes of the previous one.
+    void BeginAnswerWithoutPaths();
+
+    // The path of a process read now, by the reader; nothing is kept.
+    bool ReadPath(DWORD processId, std::wstring& path) const { return reader_(processId, path); }
+
     // The identity of the file path of a process of the newest answer (same id and
     // creation time): read at the first question, then kept, a failed read too, until the
     // process leaves the answers or the kept identities are dropped. For any other process
     // it is read now and not kept.
-    std::optional<TFileIdentity> IdentityOf(const TProcessRecord& process,
-                                            const std::wstring& path);
+    // readNow, when given, says whether the file was opened by this call.
+    std::optional<TFileIdentity> IdentityOf(const TProcessRecord& process, const std::wstring& path,
+                                            bool* readNow = nullptr);
+
+    // The identity of the file path of a process, read now; kept as IdentityOf keeps it.
+    std::optional<TFileIdentity> IdentityAfresh(const TProcessRecord& process,
+                                                const std::wstring& path);
 
     // What a lookup learns of the file it seeks.
     struct TSoughtFile {
@@ -89,6 +109,7 @@ class TModulePathCache {
         uint64_t Answer; // the answer of its last read
     };
 
+    void BeginAnswer();
     void DropKeptIdentities();
 
     TReader reader_;

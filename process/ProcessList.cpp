@@ -16,8 +16,8 @@ int32_t CompareImagePath(const std::wstring& a, const std::wstring& b) {
 }
 
 TProcessList::TProcessList(TProcessListMode mode, NtQuerySystemInformationFn query,
-                           TModulePathCache* paths)
-    : query_(query), FPaths(paths) {
+                           TModulePathCache* paths, TProcessIdsFn ids)
+    : query_(query), ids_(ids), FPaths(paths) {
     if (mode == pmAuto)
         LoadAuto();
     else if (mode == pmNtQuery)
@@ -53,13 +53,16 @@ bool TProcessList::LoadByNtQuery() {
 
 void TProcessList::LoadByPsApi() {
     Clear();
-    for (DWORD id : EnumProcessIds())
+    // Its lookups renew the sought files' records, so it counts as an answer for them.
+    if (FPaths) FPaths->BeginAnswerWithoutPaths();
+    for (DWORD id : ids_ ? ids_() : EnumProcessIds())
         AddProcess(id);
 }
 
 void TProcessList::AddProcess(DWORD processId) {
     std::wstring path;
-    if (ReadModulePath(processId, path)) Append(processId, std::move(path));
+    if (FPaths ? FPaths->ReadPath(processId, path) : ReadModulePath(processId, path))
+        Append(processId, std::move(path));
 }
 
 void TProcessList::Append(DWORD processId, std::wstring modulePath, LONGLONG createTime) {
@@ -79,52 +82,84 @@ int TProcessList::IndexOfPath(const std::wstring& path) const {
         Count(), [&](int32_t i) { return FList[i].SortIndex; },
         [&](int32_t k) { return CompareImagePath(path, FList[k].ImagePath); });
     if (found >= 0) return found;
-    return IndexOfSameFile(path);
+    return IndexOfSameFile(path, false);
+}
+
+int TProcessList::IndexOfPathAfresh(const std::wstring& path) const {
+    const int found = BinarySearchSlots(
+        Count(), [&](int32_t i) { return FList[i].SortIndex; },
+        [&](int32_t k) { return CompareImagePath(path, FList[k].ImagePath); });
+    if (found >= 0) return found;
+    return IndexOfSameFile(path, true);
 }
 
 // Decides for each entry in list order as SamePath(ImagePath, path) would: equal texts
 // first, then the files' identities. A check pass looks up every stopped server here, so
 // the texts are upper-cased and the files read once per snapshot, not once per lookup.
-int TProcessList::IndexOfSameFile(const std::wstring& path) const {
-    if (scan_.size() != FList.size()) {
-        scan_.clear();
-        scan_.reserve(FList.size());
-        for (const TProcessEntry& entry : FList)
-            scan_.push_back({UpperCasePath(entry.ImagePath)});
-    }
+// afresh: each entry's file read after the sought file was.
+int TProcessList::IndexOfSameFile(const std::wstring& path, bool afresh) const {
+    PrepareScan();
     const std::wstring upper = UpperCasePath(path);
-    // A sought file that cannot be opened is the same as no other file.
-    const std::optional<TFileIdentity>& sought = SoughtIdentity(upper, path);
+    const TSoughtEntry& sought = Sought(upper, path);
     for (int i = 0; i < Count(); ++i) {
         if (scan_[i].UpperPath == upper) return i;
-        if (sought && IdentityOf(i) == sought) return i;
+        // A sought file that cannot be opened is the same as no other file.
+        if (!sought.Identity) continue;
+        if ((afresh ? IdentityReadAfter(i, sought.ReadAt) : IdentityOf(i)) == sought.Identity)
+            return i;
     }
     return -1;
+}
+
+void TProcessList::PrepareScan() const {
+    if (scan_.size() == FList.size()) return;
+    scan_.clear();
+    scan_.reserve(FList.size());
+    for (const TProcessEntry& entry : FList)
+        scan_.push_back({UpperCasePath(entry.ImagePath)});
 }
 
 const std::optional<TFileIdentity>& TProcessList::IdentityOf(int index) const {
     TScanEntry& scan = scan_[index];
     if (!scan.IdentityRead) {
         const TProcessEntry& entry = FList[index];
-        scan.Identity =
-            FPaths ? FPaths->IdentityOf({entry.ProcessID, entry.CreateTime}, entry.ImagePath)
-                   : ReadFileIdentity(entry.ImagePath);
+        bool readNow = true;
+        scan.Identity = FPaths ? FPaths->IdentityOf({entry.ProcessID, entry.CreateTime},
+                                                    entry.ImagePath, &readNow)
+                               : ReadFileIdentity(entry.ImagePath);
         scan.IdentityRead = true;
+        scan.ReadAt = readNow ? ++reads_ : 0;
     }
     return scan.Identity;
 }
 
-const std::optional<TFileIdentity>& TProcessList::SoughtIdentity(const std::wstring& upperPath,
-                                                                 const std::wstring& path) const {
+const std::optional<TFileIdentity>& TProcessList::IdentityReadAfter(int index,
+                                                                    uint64_t after) const {
+    TScanEntry& scan = scan_[index];
+    if (scan.IdentityRead && scan.ReadAt > after) return scan.Identity;
+    const TProcessEntry& entry = FList[index];
+    scan.Identity =
+        FPaths ? FPaths->IdentityAfresh({entry.ProcessID, entry.CreateTime}, entry.ImagePath)
+               : ReadFileIdentity(entry.ImagePath);
+    scan.IdentityRead = true;
+    scan.ReadAt = ++reads_;
+    return scan.Identity;
+}
+
+const TProcessList::TSoughtEntry& TProcessList::Sought(const std::wstring& upperPath,
+                                                       const std::wstring& path) const {
     const auto known = sought_.find(upperPath);
     if (known != sought_.end()) return known->second;
-    if (!FPaths) return sought_.emplace(upperPath, ReadFileIdentity(path)).first->second;
+    if (!FPaths)
+        return sought_.emplace(upperPath, TSoughtEntry{ReadFileIdentity(path), ++reads_})
+            .first->second;
     TModulePathCache::TSoughtFile file = FPaths->ReadSought(upperPath, path);
     // The identities taken from the cache in this snapshot may be the replaced files'.
     if (file.KeptDropped)
         for (TScanEntry& scan : scan_)
             scan.IdentityRead = false;
-    return sought_.emplace(upperPath, std::move(file.Identity)).first->second;
+    return sought_.emplace(upperPath, TSoughtEntry{std::move(file.Identity), ++reads_})
+        .first->second;
 }
 
 void TProcessList::Terminate(int index) const {

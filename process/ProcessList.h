@@ -25,6 +25,9 @@ struct TProcessEntry {
     LONGLONG CreateTime = 0; // from the native query; with the id it names the process
 };
 
+// The older enumeration's list of process ids: EnumProcessIds' shape.
+using TProcessIdsFn = std::vector<DWORD> (*)();
+
 // How a snapshot is loaded: native query with PsAPI as fallback, native only, PsAPI only
 // (any other value).
 using TProcessListMode = uint8_t;
@@ -40,16 +43,18 @@ constexpr TProcessListMode pmPsApi = 2;
 // IndexOfPath keeps what it learns of the listed and the sought files for the snapshot's
 // life (a file replaced meanwhile is seen as it was at its first look); with a path cache
 // it takes the listed files' identities from it, so that their processes' files are read
-// again only when the cache drops what it kept (a sought file new or changed).
+// again only when the cache drops what it kept (a sought file new or changed), or when a
+// caller about to act on a miss asks for them read anew (IndexOfPathAfresh).
 class TProcessList {
   public:
     // paths, when given, serves the paths of processes that an earlier snapshot taken
     // with it has read (native query only; it must outlive the snapshot). Without it
     // every listed process is opened and read, and each listed file that a lookup needs
-    // is read once per snapshot.
+    // is read once per snapshot. ids lists the processes for the older enumeration (null:
+    // EnumProcessIds); with a path cache, their paths are read by the cache's reader.
     explicit TProcessList(TProcessListMode mode = pmAuto,
                           NtQuerySystemInformationFn query = NtQuerySystemInformationProc(),
-                          TModulePathCache* paths = nullptr);
+                          TModulePathCache* paths = nullptr, TProcessIdsFn ids = nullptr);
     // A snapshot of the given entries, sorted like a loaded one (their SortIndex slots
     // are reset). Lets callers and tests look up paths that no real process runs.
     explicit TProcessList(std::vector<TProcessEntry> entries);
@@ -79,6 +84,13 @@ class TProcessList {
     // opened opens none.
     int IndexOfPath(const std::wstring& path) const;
 
+    // As IndexOfPath, with every listed file compared read from the disk after this
+    // snapshot read the file path, not taken from the path cache: what the cache kept may
+    // hide a running process (a file changed and changed back between two reads). One
+    // such reading of each listed file serves every call after the snapshot's last read of
+    // a sought file; the cache keeps what it read.
+    int IndexOfPathAfresh(const std::wstring& path) const;
+
     // EnableDebugPrivilege, then terminates the process of entry index with exit code 0.
     void Terminate(int index) const;
     void SetAffinity(int index, DWORD mask) const;
@@ -89,23 +101,32 @@ class TProcessList {
         std::wstring UpperPath;
         bool IdentityRead = false;
         std::optional<TFileIdentity> Identity;
+        uint64_t ReadAt = 0; // the place of its reading among reads_, 0: from the cache
+    };
+    struct TSoughtEntry {
+        std::optional<TFileIdentity> Identity;
+        uint64_t ReadAt = 0;
     };
 
     void AddProcess(DWORD processId);
     void Append(DWORD processId, std::wstring modulePath, LONGLONG createTime = 0);
     void Sort();
-    int IndexOfSameFile(const std::wstring& path) const;
+    int IndexOfSameFile(const std::wstring& path, bool afresh) const;
+    void PrepareScan() const;
     const std::optional<TFileIdentity>& IdentityOf(int index) const;
-    const std::optional<TFileIdentity>& SoughtIdentity(const std::wstring& upperPath,
-                                                       const std::wstring& path) const;
+    const std::optional<TFileIdentity>& IdentityReadAfter(int index, uint64_t after) const;
+    const TSoughtEntry& Sought(const std::wstring& upperPath, const std::wstring& path) const;
 
     NtQuerySystemInformationFn query_;
+    TProcessIdsFn ids_ = nullptr;
     TModulePathCache* FPaths = nullptr;
     std::vector<TProcessEntry> FList;
     // Parallel to FList once a lookup has missed; filled lazily, emptied with FList.
     mutable std::vector<TScanEntry> scan_;
     // The sought files' identities by upper-cased path, read at their first lookup.
-    mutable std::unordered_map<std::wstring, std::optional<TFileIdentity>> sought_;
+    mutable std::unordered_map<std::wstring, TSoughtEntry> sought_;
+    // Files read from the disk by this snapshot, sought and listed, in order.
+    mutable uint64_t reads_ = 0;
 };
 
 // The snapshot's order of paths: CompareStringW in the user's locale, ignoring case;

@@ -42,16 +42,21 @@ class FakeProcessSnapshot : public IProcessSnapshot {
   public:
     FakeProcessSnapshot(FakeMachine& machine, std::vector<FakeProcess> list)
         : machine_(machine), list_(std::move(list)) {}
-    int IndexOfPath(const std::wstring& path) const override {
-        for (size_t i = 0; i < list_.size(); ++i)
-            if (Lower(list_[i].path) == Lower(path)) return static_cast<int>(i);
-        return -1;
-    }
+    // Misses a process whose path is in the machine's hiddenByKept, as a snapshot that
+    // kept an out-of-date identity of its file would.
+    int IndexOfPath(const std::wstring& path) const override;
+    int IndexOfPathAfresh(const std::wstring& path) const override;
     uint32_t ProcessId(int index) const override { return list_.at(index).pid; }
     bool Terminate(int index) override;
     void SetAffinity(int index, uint32_t mask) override;
 
   private:
+    int Find(const std::wstring& path) const {
+        for (size_t i = 0; i < list_.size(); ++i)
+            if (Lower(list_[i].path) == Lower(path)) return static_cast<int>(i);
+        return -1;
+    }
+
     FakeMachine& machine_;
     std::vector<FakeProcess> list_;
 };
@@ -86,12 +91,15 @@ class FakeMachine : public IMachine {
     std::optional<Dialog> dialog;
     std::map<std::wstring, std::wstring> aliases; // lower-case short name -> long name
     bool snapshotThrows = false;
-    bool killsRefused = false;   // the system refuses to end any process
-    std::wstring titleThrowsFor; // a console title that fails with an exception
+    bool killsRefused = false;              // the system refuses to end any process
+    std::wstring titleThrowsFor;            // a console title that fails with an exception
+    std::vector<std::wstring> hiddenByKept; // running, yet missed by a plain lookup
 
     // What the cycle did.
     std::vector<std::wstring> journal;
     std::vector<StartCall> starts;
+    // Every lookup's path in order, "afresh " before those made with the files read again.
+    std::vector<std::wstring> lookups;
     int dialogSearches = 0;
 
     uint32_t Run(const std::wstring& path) {
@@ -204,6 +212,18 @@ class FakeMachine : public IMachine {
         return it == aliases.end() ? Lower(path) : Lower(it->second);
     }
 };
+
+inline int FakeProcessSnapshot::IndexOfPath(const std::wstring& path) const {
+    machine_.lookups.push_back(path);
+    for (const std::wstring& hidden : machine_.hiddenByKept)
+        if (Lower(hidden) == Lower(path)) return -1;
+    return Find(path);
+}
+
+inline int FakeProcessSnapshot::IndexOfPathAfresh(const std::wstring& path) const {
+    machine_.lookups.push_back(L"afresh " + path);
+    return Find(path);
+}
 
 inline bool FakeProcessSnapshot::Terminate(int index) {
     machine_.journal.push_back(L"terminate " + list_.at(index).path);

@@ -174,6 +174,61 @@ TEST_F(CheckCycleTest, FailedStartIsLoggedWithTheSystemsReasonAndRetriedAfterMor
     EXPECT_EQ(shell.log[3], L"Alpha: Start failed: system error 2");
 }
 
+// A lookup can miss a running server on what the snapshot kept of the processes' files
+// from earlier passes. Before a miss counts a server lost that was not yet, or starts it,
+// the server is looked up again over the files read anew; a server already counted lost
+// and not yet due to start is not, so that the steady pass costs nothing more.
+TEST_F(CheckCycleTest, AMissIsLookedUpAgainBeforeItCountsAServerLostOrStartsIt) {
+    const struct {
+        const char* what;
+        int16_t lostBefore;
+        bool hidden; // running, but missed by the snapshot's plain lookup
+        bool startsRun;
+        int16_t lostAfter;
+        bool lookedUpAgain;
+        size_t starts;
+        const wchar_t* cell;
+    } cases[] = {
+        {"found at its last lookup, hidden", 0, true, true, 0, true, 0, L"Normal"},
+        {"due to start, hidden", 2, true, true, 0, true, 0, L"Normal"},
+        {"found at its last lookup, gone", 0, false, false, 1, true, 0, L"Lost (1/2)"},
+        {"due to start, gone", 2, false, false, 0, true, 1, L"Restarting"},
+        {"counted lost already, hidden", 1, true, true, 2, false, 0, L"Lost (2/2)"},
+        {"counted lost already, gone", 1, false, false, 2, false, 0, L"Lost (2/2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        list.Clear();
+        machine = FakeMachine();
+        shell = FakeCycleShell();
+        machine.startsRun = c.startsRun;
+        AddServer(L"Alpha", L"C:\\a\\hlds.exe", c.hidden).LostCount = c.lostBefore;
+        if (c.hidden) machine.hiddenByKept = {L"C:\\a\\hlds.exe"};
+        CheckPass(list, machine, shell);
+        EXPECT_EQ(list[0]->LostCount, c.lostAfter);
+        EXPECT_EQ(machine.lookups.back() == L"afresh C:\\a\\hlds.exe", c.lookedUpAgain);
+        EXPECT_EQ(machine.starts.size(), c.starts);
+        EXPECT_EQ(Cell(0, colProcessStatus), c.cell);
+    }
+}
+
+// The servers are all looked up before any is looked up again, so that the snapshot reads
+// the processes' files once for all of them, after every server's own file.
+TEST_F(CheckCycleTest, EveryServerIsLookedUpBeforeAMissIsLookedUpAgain) {
+    AddServer(L"Alpha", L"C:\\a\\hlds.exe");
+    AddServer(L"Bravo", L"C:\\b\\hlds.exe", false);
+    AddServer(L"Charlie", L"C:\\c\\hlds.exe");
+    AddServer(L"Delta", L"C:\\d\\hlds.exe", false);
+    machine.hiddenByKept = {L"C:\\a\\hlds.exe"};
+    CheckPass(list, machine, shell);
+    EXPECT_EQ(machine.lookups,
+              (std::vector<std::wstring>{L"C:\\a\\hlds.exe", L"C:\\b\\hlds.exe", L"C:\\c\\hlds.exe",
+                                         L"C:\\d\\hlds.exe", L"afresh C:\\a\\hlds.exe",
+                                         L"afresh C:\\b\\hlds.exe", L"afresh C:\\d\\hlds.exe"}));
+    EXPECT_EQ(Cell(0, colProcessStatus), L"Normal");
+}
+
 TEST_F(CheckCycleTest, AProcessThatCannotBeEndedIsNotJoinedByASecondCopy) {
     AddServer(L"Hung", L"C:\\a\\hlds.exe");
     list[0]->TimeoutCount = 10;

@@ -12,10 +12,18 @@
 
 namespace stvx::test {
 
-// The system's processes, and whether the query fails (the snapshot then falls back to
-// the older enumeration of the real processes).
+// The system's processes, and whether the query fails (a snapshot given AnswerIds then
+// falls back to the older enumeration of these same processes).
 inline std::vector<TProcessRecord> answer;
 inline bool answerFails = false;
+
+// The older enumeration's answer: the ids alone.
+inline std::vector<DWORD> AnswerIds() {
+    std::vector<DWORD> ids;
+    for (const TProcessRecord& record : answer)
+        ids.push_back(record.ProcessID);
+    return ids;
+}
 
 inline LONG NTAPI AnswerQuery(ULONG, PVOID buffer, ULONG length, PULONG needed) {
     constexpr LONG kStatusUnsuccessful = static_cast<LONG>(0xC0000001);

@@ -236,6 +236,40 @@ TEST(ModulePathCache, AReplacedFileFoundLateInAPassIsNotMissed) {
     EXPECT_EQ(pass.IndexOfPath(listedB), 0) << "B runs, from its new file";
 }
 
+// A lookup made with the listed files read anew reads each of them once after the last
+// sought file that the snapshot read, whichever lookup asks; one made after a later sought
+// file reads them again, unless they were read after it.
+TEST(ModulePathCache, ALookupAfreshReadsEachListedFileOnceAfterTheLastSoughtFile) {
+    readable = {{8, L"C:\\a.exe"}, {12, L"C:\\b.exe"}};
+    answer = {{8, 100}, {12, 200}};
+    identities = {{L"C:/a.exe", {1, 1, 1}},
+                  {L"C:\\a.exe", {1, 1, 1}},
+                  {L"C:/b.exe", {2, 2, 2}},
+                  {L"C:\\b.exe", {2, 2, 2}},
+                  {L"C:/c.exe", {3, 3, 3}}};
+    TModulePathCache cache(&SteadyRead, &FakeIdentity);
+    for (int warm = 0; warm < 2; ++warm) {
+        const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
+        pass.IndexOfPath(L"C:/a.exe");
+        pass.IndexOfPath(L"C:/b.exe");
+    }
+    identityReads.clear();
+    const TProcessList pass(pmNtQuery, &AnswerQuery, &cache);
+    EXPECT_EQ(pass.IndexOfPath(L"C:/a.exe"), 0);
+    EXPECT_EQ(pass.IndexOfPath(L"C:/b.exe"), 1);
+    EXPECT_EQ(ProcessFileReads(0), 0u) << "both kept";
+    EXPECT_EQ(pass.IndexOfPathAfresh(L"C:/b.exe"), 1);
+    EXPECT_EQ(pass.IndexOfPathAfresh(L"C:/a.exe"), 0);
+    EXPECT_EQ(ProcessFileReads(0), 2u) << "each once, after both sought files";
+    // A new sought file drops the kept identities: its lookup reads both files after it.
+    EXPECT_EQ(pass.IndexOfPath(L"C:/c.exe"), -1);
+    EXPECT_EQ(ProcessFileReads(0), 4u);
+    EXPECT_EQ(pass.IndexOfPathAfresh(L"C:/c.exe"), -1);
+    EXPECT_EQ(ProcessFileReads(0), 4u) << "read after c's file already";
+    EXPECT_EQ(pass.IndexOfPathAfresh(L"C:/b.exe"), 1);
+    EXPECT_EQ(ProcessFileReads(0), 4u);
+}
+
 // A steady pass over a server that does not run reads no listed file of the pass before,
 // only the sought one; a listed file of the sought file's identity is still found by it.
 TEST(ModulePathCache, SnapshotsReadEachListedFileOncePerProcess) {
