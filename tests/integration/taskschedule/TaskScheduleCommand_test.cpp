@@ -254,14 +254,15 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
                       };
                       PostClick(failing);
                   }),
-        [&] {
-            if (answered() == 0 || FindThreadBox(thread)) return false;
-            failing->OnClick = saved;
-            seen.push_back(enabled());
-            EXPECT_TRUE(ed.Visible()) << "the editor is still open";
-            PostClick(ed.btnOK);
-            return true;
-        },
+        {L"the error box answered",
+         [&] {
+             if (answered() == 0 || FindThreadBox(thread)) return false;
+             failing->OnClick = saved;
+             seen.push_back(enabled());
+             EXPECT_TRUE(ed.Visible()) << "the editor is still open";
+             PostClick(ed.btnOK);
+             return true;
+         }},
         WhenHidden(ed,
                    [&] {
                        seen.push_back(enabled());
@@ -273,8 +274,7 @@ TEST_F(TaskScheduleCommandTest, AnErrorBoxLeavesTheLockAsItFoundIt) {
         BoxAnswerer every([thread] { return FindThreadBox(thread); },
                           [&](HWND box) {
                               const std::lock_guard<std::mutex> hold(lock);
-                              boxes.push_back(ReadMessageBox(box));
-                              PressButton(box, IDOK);
+                              boxes.push_back(AnswerBox(box, IDOK));
                           });
         Form().menuTaskScheduleClick(Form().menuTaskSchedule);
     }
@@ -320,26 +320,29 @@ TEST_F(TaskScheduleCommandTest, TwoBoxesLeaveTheLockAsTheyFoundItInEitherOrder) 
                           raise = std::make_unique<TimerBoxes>(
                               std::vector<std::wstring>{L"first box", L"second box"});
                       }),
-            [&] {
-                if (ShownBoxes(thread).size() < 2) return false;
-                for (HWND box : ShownBoxes(thread))
-                    owners.push_back(GetWindow(box, GW_OWNER));
-                seen.push_back(enabled());
-                PressButton(shown(answeredFirst), IDOK);
-                return true;
-            },
-            [&] {
-                if (ShownBoxes(thread).size() != 1) return false;
-                seen.push_back(enabled());
-                PressButton(ShownBoxes(thread).front(), IDOK);
-                return true;
-            },
-            [&] {
-                if (!ShownBoxes(thread).empty()) return false;
-                seen.push_back(enabled());
-                PostClick(ed.btnCancel);
-                return true;
-            },
+            {L"both boxes shown",
+             [&] {
+                 if (ShownBoxes(thread).size() < 2) return false;
+                 for (HWND box : ShownBoxes(thread))
+                     owners.push_back(GetWindow(box, GW_OWNER));
+                 seen.push_back(enabled());
+                 PressButton(shown(answeredFirst), IDOK);
+                 return true;
+             }},
+            {L"one box left",
+             [&] {
+                 if (ShownBoxes(thread).size() != 1) return false;
+                 seen.push_back(enabled());
+                 PressButton(ShownBoxes(thread).front(), IDOK);
+                 return true;
+             }},
+            {L"no box left",
+             [&] {
+                 if (!ShownBoxes(thread).empty()) return false;
+                 seen.push_back(enabled());
+                 PostClick(ed.btnCancel);
+                 return true;
+             }},
             WhenHidden(ed, [&] { PostClick(list.btnCancel); }),
         });
         Form().menuTaskScheduleClick(Form().menuTaskSchedule);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "tests/integration/mainform/MainFormFixture.h"
+#include "tests/support/win/MessageBoxes.h"
+#include "tests/support/win/WindowText.h"
 
 namespace stvx::test {
 namespace {
@@ -11,6 +13,15 @@ constexpr DWORD kTickMs = 20;
 constexpr ULONGLONG kGiveUpMs = 30000;
 
 ModalScript* running = nullptr;
+
+// Ends the modal loops the script runs in: the boxes' (whoever owns them) and the forms'.
+// Kept up after giving up, since a form or box may still show once the ones before are
+// gone. The boxes answered, as they were.
+std::vector<SeenBox> EndWhatShows() {
+    for (kit::Form* f : {static_cast<kit::Form*>(&Editor()), static_cast<kit::Form*>(&List())})
+        if (f->IsModal()) f->SetModalResult(kit::mrCancel);
+    return AnswerEveryBox(GetCurrentThreadId(), IDOK);
+}
 
 } // namespace
 
@@ -50,31 +61,41 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
 void ModalScript::RunDue() {
     if (running_) return;
     running_ = true;
-    while (next_ < steps_.size() && steps_[next_]())
-        ++next_;
-    if (next_ < steps_.size() && GetTickCount64() > deadline_) {
-        ADD_FAILURE() << "the script stopped at step " << next_;
-        next_ = steps_.size();
-        for (kit::Form* f : {static_cast<kit::Form*>(&Editor()), static_cast<kit::Form*>(&List())})
-            if (f->IsModal()) f->SetModalResult(kit::mrCancel);
+    if (gaveUp_) {
+        EndWhatShows();
+    } else {
+        while (next_ < steps_.size() && steps_[next_].run())
+            ++next_;
+        if (next_ < steps_.size() && GetTickCount64() > deadline_) GiveUp();
     }
     running_ = false;
 }
 
+void ModalScript::GiveUp() {
+    gaveUp_ = true;
+    ::testing::Message failure;
+    failure << "the script stalled at step " << next_ + 1 << " of " << steps_.size();
+    if (!steps_[next_].awaits.empty()) failure << ", waiting for " << steps_[next_].awaits;
+    for (const SeenBox& box : EndWhatShows())
+        failure << "; answered the box \"" << box.caption << "\" of a window of class "
+                << ClassOf(box.owner);
+    ADD_FAILURE() << failure;
+}
+
 ModalScript::Step WhenShown(kit::Form& form, std::function<void()> action) {
-    return [&form, action] {
-        if (!form.IsModal() || !form.Visible()) return false;
-        action();
-        return true;
-    };
+    return {form.ClassName() + L" shown", [&form, action] {
+                if (!form.IsModal() || !form.Visible()) return false;
+                action();
+                return true;
+            }};
 }
 
 ModalScript::Step WhenHidden(kit::Form& form, std::function<void()> action) {
-    return [&form, action] {
-        if (form.IsModal()) return false;
-        action();
-        return true;
-    };
+    return {form.ClassName() + L" closed", [&form, action] {
+                if (form.IsModal()) return false;
+                action();
+                return true;
+            }};
 }
 
 void PostClick(kit::Button* button) {

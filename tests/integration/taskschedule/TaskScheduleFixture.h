@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,24 +22,35 @@ stvx::TfrmTaskScheduleList& List();
 stvx::TfrmEditTaskSchedule& Editor();
 
 // Runs its steps in order from a thread timer, so also inside the nested loops of modal
-// forms; a step returns true when it is done (it may wait for a state by returning
-// false). Should the steps not finish within a generous limit, every modal form is
-// cancelled so that a broken test fails instead of hanging.
+// forms and message boxes; a step returns true when it is done (it may wait for a state
+// by returning false). Should the steps not finish within a generous limit, the test
+// fails, naming the step that stalled, and from then on every modal form is cancelled and
+// every box of the thread answered, so that the test ends at once instead of hanging.
 class ModalScript {
   public:
-    using Step = std::function<bool()>;
+    struct Step {
+        template <std::invocable Run> Step(Run step) : run(std::move(step)) {}
+        Step(std::wstring what, std::function<bool()> step)
+            : run(std::move(step)), awaits(std::move(what)) {}
+        std::function<bool()> run;
+        // What the step waits for, named in the failure should it never come.
+        std::wstring awaits;
+    };
     explicit ModalScript(std::vector<Step> steps);
     ~ModalScript();
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
+    // False once the script gave up.
     bool Finished() const { return next_ == steps_.size(); }
 
   private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     void RunDue();
+    void GiveUp();
     std::vector<Step> steps_;
     size_t next_ = 0;
     bool running_ = false;
+    bool gaveUp_ = false;
     UINT_PTR timer_ = 0;
     ULONGLONG deadline_ = 0;
 };

@@ -73,6 +73,19 @@ void PressButton(HWND box, int id) {
                  reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
 }
 
+SeenBox AnswerBox(HWND box, int id) {
+    SeenBox seen = ReadMessageBox(box);
+    PressButton(box, id);
+    return seen;
+}
+
+std::vector<SeenBox> AnswerEveryBox(DWORD thread, int id) {
+    std::vector<SeenBox> answered;
+    for (HWND box : ShownBoxes(thread))
+        answered.push_back(AnswerBox(box, id));
+    return answered;
+}
+
 BoxAnswerer::BoxAnswerer(HWND owner, std::function<void(HWND box)> answer,
                          std::function<void()> then)
     : BoxAnswerer([owner] { return FindOwnedBox(owner); }, std::move(answer), std::move(then)) {}
@@ -112,10 +125,8 @@ void BoxAnswerer::Run(const std::function<HWND()>& find, const std::function<voi
 std::vector<SeenBox> AnswerMessageBoxes(HWND owner, int button,
                                         const std::function<void()>& command) {
     std::vector<SeenBox> seen;
-    BoxAnswerer answerer(owner, [&seen, button](HWND box) {
-        seen.push_back(ReadMessageBox(box));
-        PressButton(box, button);
-    });
+    BoxAnswerer answerer(owner,
+                         [&seen, button](HWND box) { seen.push_back(AnswerBox(box, button)); });
     command();
     answerer.Stop();
     return seen;

@@ -27,6 +27,8 @@ struct SeenBox {
 SeenBox ReadMessageBox(HWND box);
 // Presses a button of a box, as a click would.
 void PressButton(HWND box, int id);
+// Reads a box, then presses its button `id`.
+SeenBox AnswerBox(HWND box, int id);
 // The shown "#32770" window that `owner` owns, or nullptr.
 HWND FindOwnedBox(HWND owner);
 // The shown "#32770" windows of thread `thread`, whoever owns them.
@@ -36,6 +38,8 @@ inline HWND FindThreadBox(DWORD thread) {
     const std::vector<HWND> boxes = ShownBoxes(thread);
     return boxes.empty() ? nullptr : boxes.front();
 }
+// Answers each of them with its button `id`; the boxes as they were.
+std::vector<SeenBox> AnswerEveryBox(DWORD thread, int id);
 
 inline HICON InformationIcon() {
     return LoadIconW(nullptr, IDI_INFORMATION);
