@@ -78,19 +78,20 @@ void TProcessList::Sort() {
 }
 
 int TProcessList::IndexOfPath(const std::wstring& path) const {
-    const int32_t found = BinarySearchSlots(
-        Count(), [&](int32_t i) { return FList[i].SortIndex; },
-        [&](int32_t k) { return CompareImagePath(path, FList[k].ImagePath); });
-    if (found >= 0) return found;
-    return IndexOfSameFile(path, false);
+    const int found = IndexOfText(path);
+    return found >= 0 ? found : IndexOfSameFile(path, false);
 }
 
 int TProcessList::IndexOfPathAfresh(const std::wstring& path) const {
-    const int found = BinarySearchSlots(
+    const int found = IndexOfText(path);
+    return found >= 0 ? found : IndexOfSameFile(path, true);
+}
+
+// A binary search by path, ignoring case.
+int TProcessList::IndexOfText(const std::wstring& path) const {
+    return BinarySearchSlots(
         Count(), [&](int32_t i) { return FList[i].SortIndex; },
         [&](int32_t k) { return CompareImagePath(path, FList[k].ImagePath); });
-    if (found >= 0) return found;
-    return IndexOfSameFile(path, true);
 }
 
 // Decides for each entry in list order as SamePath(ImagePath, path) would: equal texts

@@ -111,6 +111,7 @@ class TProcessList {
     void AddProcess(DWORD processId);
     void Append(DWORD processId, std::wstring modulePath, LONGLONG createTime = 0);
     void Sort();
+    int IndexOfText(const std::wstring& path) const;
     int IndexOfSameFile(const std::wstring& path, bool afresh) const;
     void PrepareScan() const;
     const std::optional<TFileIdentity>& IdentityOf(int index) const;
