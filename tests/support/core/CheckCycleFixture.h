@@ -28,6 +28,13 @@ class CheckCycleFixture : public ::testing::Test {
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() { ResetCoreState(); }
+    // For a table of cases in one test: fresh state, no servers, a new machine and shell.
+    void StartOver() {
+        Reset();
+        list.Clear();
+        machine = FakeMachine();
+        shell = FakeCycleShell();
+    }
 
     // A server at 10.0.0.<n+1>:27015+n, running unless told otherwise.
     TServerRecord& AddServer(const std::wstring& name, const std::wstring& exe,

@@ -82,10 +82,7 @@ TEST_F(CheckCycleTest, AFailureForOneServerNeverKeepsTheOthersFromBeingWatched) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Reset();
-        list.Clear();
-        machine = FakeMachine();
-        shell = FakeCycleShell();
+        StartOver();
         AddServer(L"Live", L"C:\\b\\hlds.exe");
         AddServer(L"Gone", L"C:\\a\\hlds.exe", false);
         AddServer(L"Later", L"C:\\c\\hlds.exe");
@@ -198,10 +195,7 @@ TEST_F(CheckCycleTest, AMissIsLookedUpAgainBeforeItCountsAServerLostOrStartsIt) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Reset();
-        list.Clear();
-        machine = FakeMachine();
-        shell = FakeCycleShell();
+        StartOver();
         machine.startsRun = c.startsRun;
         AddServer(L"Alpha", L"C:\\a\\hlds.exe", c.hidden).LostCount = c.lostBefore;
         if (c.hidden) machine.hiddenByKept = {L"C:\\a\\hlds.exe"};
