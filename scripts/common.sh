@@ -1,9 +1,13 @@
-# Shared by the scripts: installs what is missing, builds, manages the private Wine prefix
+# Shared by the scripts: installs what is missing, builds, manages the private Wine prefixes
 # and the virtual display, and runs the soak and flood checks. Source it; do not run it.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-export WINEPREFIX="$BUILD_DIR/wineprefix"
+# The tests' prefix: ctest's (cmake/wine-exec.sh has the same default), the soak's, the
+# flood's and the kill check's. scripts/run.sh has one of its own, because each command
+# starts by ending every Wine process of its prefix: starting the program leaves a test run
+# alone, and the reverse.
+export WINEPREFIX="$BUILD_DIR/wineprefix-tests"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko installer prompts when the prefix is created.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -219,7 +223,8 @@ start_wine() {
 }
 
 stop_all() {
-    # Ends every Windows process of this prefix: stvx, fake servers, test programs.
+    # Ends every Windows process of this prefix, and only of this one: stvx, fake servers,
+    # test programs.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     if [ -n "$XVFB_PID" ]; then
