@@ -151,16 +151,18 @@ const TProcessList::TSoughtEntry& TProcessList::Sought(const std::wstring& upper
                                                        const std::wstring& path) const {
     const auto known = sought_.find(upperPath);
     if (known != sought_.end()) return known->second;
-    if (!FPaths)
-        return sought_.emplace(upperPath, TSoughtEntry{ReadFileIdentity(path), ++reads_})
-            .first->second;
-    TModulePathCache::TSoughtFile file = FPaths->ReadSought(upperPath, path);
-    // The identities taken from the cache in this snapshot may be the replaced files'.
-    if (file.KeptDropped)
-        for (TScanEntry& scan : scan_)
-            scan.IdentityRead = false;
-    return sought_.emplace(upperPath, TSoughtEntry{std::move(file.Identity), ++reads_})
-        .first->second;
+    std::optional<TFileIdentity> identity;
+    if (FPaths) {
+        TModulePathCache::TSoughtFile file = FPaths->ReadSought(upperPath, path);
+        // The identities taken from the cache in this snapshot may be the replaced files'.
+        if (file.KeptDropped)
+            for (TScanEntry& scan : scan_)
+                scan.IdentityRead = false;
+        identity = std::move(file.Identity);
+    } else {
+        identity = ReadFileIdentity(path);
+    }
+    return sought_.emplace(upperPath, TSoughtEntry{std::move(identity), ++reads_}).first->second;
 }
 
 void TProcessList::Terminate(int index) const {
